@@ -7,16 +7,17 @@
 
 namespace vuvad {
 
+// Every member has an initialiser so that designated initialisers can name only a few.
 struct HttpRequestOptions {
-    std::string url;
+    std::string url{};
     // Sent in order; a header named like one curl adds itself (User-Agent, Accept) replaces it.
-    std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<std::pair<std::string, std::string>> headers{};
     // Whole-transfer limit. Zero or less means the default; a request is never unbounded.
     double timeoutSeconds = 0;
     // Clamped to 0..5. Zero follows nothing: the 3xx answer itself is the result.
     int maxRedirects = 5;
     // PEM bundle that replaces the system's trusted roots (tests use their own CA).
-    std::string caFile;
+    std::string caFile{};
     std::size_t maxBodyBytes = std::size_t{1} << 20;
 };
 

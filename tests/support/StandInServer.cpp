@@ -31,8 +31,8 @@ int PortOf(const sockaddr_storage& addr) {
     return -1;
 }
 
-// cpp-httplib does not hand its socket to handlers, so find the accepted socket by its
-// two ports and shut it down: the client then sees the connection end with no answer.
+// cpp-httplib does not hand its sockets to handlers, so find accepted connections by their
+// ports (remotePort < 0: every connection to localPort) and shut them down.
 void HangUp(int localPort, int remotePort) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
@@ -46,9 +46,10 @@ void HangUp(int localPort, int remotePort) {
         socklen_t localLen = sizeof local, peerLen = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
-        if (PortOf(local) == localPort && PortOf(peer) == remotePort) {
+        if (PortOf(local) != localPort) continue;
+        if (remotePort < 0 || PortOf(peer) == remotePort) {
             shutdown(fd, SHUT_RDWR);
-            return;
+            if (remotePort >= 0) return;
         }
     }
 }
@@ -310,7 +311,11 @@ void StandInServer::Stop() {
     }
     impl_->wake.notify_all();
     if (impl_->server) impl_->server->stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
+    // Idle keep-alive connections would otherwise hold the workers for their full time-out.
+    if (impl_->thread.joinable()) {
+        HangUp(impl_->port, -1);
+        impl_->thread.join();
+    }
 }
 
 int UnusedLoopbackPort() {
