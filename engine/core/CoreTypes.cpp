@@ -1,0 +1,23 @@
+#include "engine/core/CoreTypes.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneData.h"
+
+namespace vuvad {
+namespace {
+struct GameObjectOps {
+    static void Describe(TypeBuilder<GameObject>& t) { t.Operation("SetActive", &GameObject::SetActive); }
+};
+}  // namespace
+
+void RegisterCoreTypes() {
+    auto& registry = TypeRegistry::Instance();
+    if (registry.Get<GameObject>()) return;
+    TypeInfo& go = registry.Register<GameObject>("GameObject");
+    TypeBuilder<GameObject> builder(go);
+    GameObjectOps::Describe(builder);
+    registry.Register<Transform>("Transform");
+    SceneData::RegisterPrefabLoader();
+}
+
+}  // namespace vuvad

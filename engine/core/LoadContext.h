@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vuvad {
+
+class GameObject;
+class Component;
+
+// What a field reader may ask of the data loader: report errors at the current JSON path, resolve
+// references once every object exists.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    virtual void Error(std::string message) = 0;
+    virtual void PushPath(std::string segment) = 0;
+    virtual void PopPath() = 0;
+    // Runs after every object of the file exists, with the current path restored.
+    virtual void Defer(std::function<void(LoadContext&)> fixup) = 0;
+    // "id", "id/Child/Path"; null when absent (the error is already reported).
+    virtual GameObject* ResolveObject(std::string_view reference) = 0;
+};
+
+class PathScope {
+public:
+    PathScope(LoadContext& ctx, std::string segment) : ctx_(ctx) { ctx_.PushPath(std::move(segment)); }
+    ~PathScope() { ctx_.PopPath(); }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+private:
+    LoadContext& ctx_;
+};
+
+}  // namespace vuvad

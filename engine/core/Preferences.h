@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace vuvad {
+
+// The persisted key/value store: int, float and string values, one type per key. Held in memory;
+// written whole to prefs.json ({"ints": {...}, "floats": {...}, "strings": {...}}) through a
+// temporary file and a rename, so a crash never leaves half a file.
+class Preferences {
+public:
+    // Reads the file (a missing file is an empty store). A damaged one is renamed to
+    // prefs.json.bad, an error is logged and the store starts empty.
+    static void Open(const std::filesystem::path& file);
+    // Forgets the file and every value (tests).
+    static void Close();
+    static const std::filesystem::path& FilePath();
+
+    static void SetInt(const std::string& key, int value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Writes now; false (and an error in the log) when the file cannot be written.
+    static bool Save();
+    static bool SaveIfDirty();
+    static bool dirty();
+};
+
+}  // namespace vuvad

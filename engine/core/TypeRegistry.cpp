@@ -1,0 +1,155 @@
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/GameObject.h"
+
+namespace vuvad {
+
+const char* ArgKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "none";
+        case ArgKind::Bool: return "bool";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::String: return "string";
+        case ArgKind::Object: return "object";
+    }
+    return "?";
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, info] : byName_) out.push_back(info.get());
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+bool TypeInfo::ReadField(void* self, std::string_view fieldName, const Json& value, LoadContext& ctx) const {
+    void* p = self;
+    for (const TypeInfo* t = this; t; t = t->base) {
+        for (auto& f : t->fields)
+            if (f.name == fieldName) {
+                f.read(p, value, ctx);
+                return true;
+            }
+        if (!t->base) break;
+        p = t->toBase ? t->toBase(p) : p;
+    }
+    return false;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view opName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& op : t->operations)
+            if (op.name == opName) return &op;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other || t->type == other.type) return true;
+    return false;
+}
+
+std::vector<std::string> TypeInfo::FieldNames() const {
+    std::vector<std::string> out;
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& f : t->fields) out.push_back(f.name);
+    return out;
+}
+
+namespace detail {
+
+const char* JsonKindName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+void ExpectKind(LoadContext& ctx, const char* expected, const Json& got) {
+    std::string shown = got.dump();
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    ctx.Error(std::string("expected ") + expected + ", got " + JsonKindName(got) + " " + shown);
+}
+
+bool ReadFloats(const Json& value, float* out, std::size_t minCount, std::size_t maxCount, LoadContext& ctx,
+                std::size_t* countOut) {
+    if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
+        std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " to " +
+                                                                                 std::to_string(maxCount);
+        ExpectKind(ctx, ("an array of " + want + " numbers").c_str(), value);
+        return false;
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) {
+            PathScope scope(ctx, std::to_string(i));
+            ExpectKind(ctx, "a number", value[i]);
+            return false;
+        }
+        out[i] = value[i].get<float>();
+    }
+    if (countOut) *countOut = value.size();
+    return true;
+}
+
+void ReadRecordFields(const TypeInfo& info, void* self, const Json& value, LoadContext& ctx) {
+    if (!value.is_object()) return ExpectKind(ctx, "an object", value);
+    for (auto& [key, v] : value.items()) {
+        PathScope scope(ctx, key);
+        if (!info.ReadField(self, key, v, ctx)) ctx.Error("unknown field '" + key + "'");
+    }
+}
+
+Component* FindComponentOn(GameObject& object, std::string_view typeName,
+                           const std::function<bool(Component*)>& accepts, LoadContext& ctx) {
+    for (auto& c : object.components()) {
+        if (!accepts(c.get())) continue;
+        if (typeName.empty() || (c->typeInfo() && c->typeInfo()->name == typeName)) return c.get();
+    }
+    if (typeName.empty()) ctx.Error("object '" + object.name() + "' has no component of the field's type");
+    else ctx.Error("object '" + object.name() + "' has no component '" + std::string(typeName) + "' of the field's type");
+    return nullptr;
+}
+
+std::shared_ptr<void> LoadAssetOrError(std::type_index type, const char* kindName, const Json& value,
+                                       LoadContext& ctx) {
+    if (!value.is_string()) {
+        ExpectKind(ctx, "an asset name", value);
+        return nullptr;
+    }
+    std::string error;
+    auto asset = Resources::Load(type, value.get<std::string>(), &error);
+    if (!asset) ctx.Error(std::string("no ") + kindName + " '" + value.get<std::string>() + "': " + error);
+    return asset;
+}
+
+}  // namespace detail
+}  // namespace vuvad

@@ -1,0 +1,248 @@
+#pragma once
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Value.h"
+
+namespace vuvad {
+
+class Component;
+class LoadContext;
+using Json = nlohmann::json;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    // Reads the field from data; `self` points at the type that declared the field.
+    std::function<void(void* self, const Json& value, LoadContext& ctx)> read;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    bool hostCallable = false;
+    std::function<void(Object& target, const Value& arg)> call;
+    // Compares against a member pointer, so Invoke(&T::Op, ...) can find the registered name.
+    std::function<bool(const void* memberPointer, std::size_t size)> matches;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for plain records
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::function<void*(void*)> toBase;         // declaring type pointer -> base pointer
+    std::function<void*(Object*)> fromObject;   // for engine objects: the object as this type, or null
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    // Finds the field along the base chain and reads it into `self` (a pointer to this type).
+    bool ReadField(void* self, std::string_view fieldName, const Json& value, LoadContext& ctx) const;
+    const OperationInfo* FindOperation(std::string_view opName) const;
+    bool IsA(const TypeInfo& other) const;
+    std::vector<std::string> FieldNames() const;
+};
+
+template <class T>
+class TypeBuilder;
+
+// Every component class registers once; this is the only place strings find code.
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    template <class T>
+    TypeInfo& Register(std::string name);
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* Get() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    std::vector<const TypeInfo*> All() const;
+
+    // The description of a plain record (a struct with a static Describe), built on first use.
+    template <class T>
+    static const TypeInfo& Record();
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace vuvad
+
+#include "engine/core/FieldCodec.h"
+
+namespace vuvad {
+
+namespace detail {
+
+template <class A>
+using ArgBase = std::remove_cvref_t<A>;
+
+template <class A>
+constexpr ArgKind ArgKindOf() {
+    using B = ArgBase<A>;
+    if constexpr (std::is_same_v<B, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_same_v<B, int>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<B, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<B, std::string>) return ArgKind::String;
+    else return ArgKind::Object;
+}
+
+template <class A>
+ArgBase<A> ConvertArg(const Value& v) {
+    using B = ArgBase<A>;
+    if constexpr (std::is_same_v<B, bool>) return v.AsBool();
+    else if constexpr (std::is_same_v<B, int>) return v.AsInt();
+    else if constexpr (std::is_same_v<B, float>) return v.AsFloat();
+    else if constexpr (std::is_same_v<B, std::string>) return v.AsString();
+    else if constexpr (std::is_pointer_v<B>) {
+        return dynamic_cast<B>(ObjectTable::Resolve(v.AsObject()));
+    } else {
+        // Ref<X>
+        using X = std::remove_pointer_t<decltype(std::declval<B>().get())>;
+        return B(dynamic_cast<X*>(ObjectTable::Resolve(v.AsObject())));
+    }
+}
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // Fields and operations of a registered base class apply to this type too.
+    template <class Base>
+    TypeBuilder& Inherits() {
+        static_assert(std::is_base_of_v<Base, T>);
+        info_.base = TypeRegistry::Instance().Get<Base>();
+        if (!info_.base) info_.base = &TypeRegistry::Record<Base>();
+        info_.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
+        return *this;
+    }
+
+    template <class F, class C>
+    TypeBuilder& Field(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldCodec<F>::Name();
+        f.read = [member](void* self, const Json& value, LoadContext& ctx) {
+            C& target = static_cast<C&>(*static_cast<T*>(self));
+            FieldCodec<F>::Read(value, target.*member, ctx);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R, class C, class... A>
+    TypeBuilder& Operation(std::string name, R (C::*fn)(A...)) {
+        return AddOperation(std::move(name), fn, false);
+    }
+    template <class R, class C, class... A>
+    TypeBuilder& Operation(std::string name, R (C::*fn)(A...) const) {
+        return AddOperation(std::move(name), fn, false);
+    }
+    // Reachable from the host application's messages (one string argument).
+    template <class R, class C, class A>
+    TypeBuilder& HostOperation(std::string name, R (C::*fn)(A)) {
+        return AddOperation(std::move(name), fn, true);
+    }
+
+private:
+    template <class Fn>
+    TypeBuilder& AddOperation(std::string name, Fn fn, bool hostCallable) {
+        OperationInfo op;
+        op.name = std::move(name);
+        op.hostCallable = hostCallable;
+        op.arg = ArgOf(fn);
+        op.call = [fn](Object& target, const Value& arg) { CallWith(fn, dynamic_cast<T&>(target), arg); };
+        op.matches = [fn](const void* other, std::size_t size) {
+            return size == sizeof(fn) && std::memcmp(other, &fn, sizeof(fn)) == 0;
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+    template <class R, class C, class... A>
+    static constexpr ArgKind ArgOf(R (C::*)(A...)) {
+        static_assert(sizeof...(A) <= 1, "operations take at most one argument");
+        if constexpr (sizeof...(A) == 0) return ArgKind::None;
+        else return detail::ArgKindOf<A...>();
+    }
+    template <class R, class C, class... A>
+    static constexpr ArgKind ArgOf(R (C::*)(A...) const) {
+        static_assert(sizeof...(A) <= 1, "operations take at most one argument");
+        if constexpr (sizeof...(A) == 0) return ArgKind::None;
+        else return detail::ArgKindOf<A...>();
+    }
+
+    template <class R, class C, class... A>
+    static void CallWith(R (C::*fn)(A...), T& self, const Value& arg) {
+        if constexpr (sizeof...(A) == 0) (void)arg, (static_cast<C&>(self).*fn)();
+        else (static_cast<C&>(self).*fn)(detail::ConvertArg<A...>(arg));
+    }
+    template <class R, class C, class... A>
+    static void CallWith(R (C::*fn)(A...) const, T& self, const Value& arg) {
+        if constexpr (sizeof...(A) == 0) (void)arg, (static_cast<const C&>(self).*fn)();
+        else (static_cast<const C&>(self).*fn)(detail::ConvertArg<A...>(arg));
+    }
+
+    TypeInfo& info_;
+};
+
+template <class T>
+TypeInfo& TypeRegistry::Register(std::string name) {
+    // Registering twice keeps the first description: live components point at it.
+    if (auto it = byType_.find(std::type_index(typeid(T))); it != byType_.end()) return *it->second;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = std::type_index(typeid(T));
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        info->create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    if constexpr (std::is_base_of_v<Object, T>) {
+        info->fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    }
+    TypeInfo& ref = *info;
+    byType_[ref.type] = &ref;
+    byName_[name] = std::move(info);
+    TypeBuilder<T> builder(ref);
+    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) T::Describe(builder);
+    return ref;
+}
+
+template <class T>
+const TypeInfo& TypeRegistry::Record() {
+    static const TypeInfo info = [] {
+        TypeInfo i;
+        i.name = typeid(T).name();
+        i.type = std::type_index(typeid(T));
+        TypeBuilder<T> builder(i);
+        T::Describe(builder);
+        return i;
+    }();
+    return info;
+}
+
+template <class T>
+    requires(std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires(TypeBuilder<T>& b) { T::Describe(b); })
+void FieldCodec<T>::Read(const Json& j, T& out, LoadContext& ctx) {
+    detail::ReadRecordFields(TypeRegistry::Record<T>(), &out, j, ctx);
+}
+
+}  // namespace vuvad

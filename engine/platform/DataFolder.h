@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vuvad {
+
+// Where the game keeps its files: --data-dir, else $VUVAD_DATA_DIR, else $XDG_DATA_HOME/vuvad,
+// else ~/.local/share/vuvad.
+class DataFolder {
+public:
+    static std::filesystem::path Resolve(const std::optional<std::string>& commandLineDir);
+    static void Set(std::filesystem::path dir);
+    // The persistent data path the game's code reads; empty until set.
+    static const std::filesystem::path& Path();
+};
+
+// The assets folder: $VUVAD_ASSETS_DIR, else ../../assets beside the executable (build/bin), else
+// ./assets.
+std::filesystem::path ResolveAssetsFolder(const std::optional<std::string>& commandLineDir);
+
+}  // namespace vuvad
