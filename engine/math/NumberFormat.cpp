@@ -89,7 +89,7 @@ void RoundToDecimals(DecimalDigits& d, int decimals) {
             int i = keep - 1;
             while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') --i;
             if (i < 0) {
-                d.digits = "1";
+                d.digits.assign(1, '1');
                 ++d.scale;
             } else {
                 d.digits.resize(static_cast<std::size_t>(i) + 1);
@@ -400,7 +400,7 @@ std::string FormatRoundTripLocalTime(SystemTime t) {
 std::optional<SystemTime> ParseRoundTripLocalTime(std::string_view s) {
     using namespace std::chrono;
     std::size_t pos = 0;
-    int y, mo, d, h, mi, se;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
     if (!ReadDigits(s, pos, 4, y) || !Expect(s, pos, '-') || !ReadDigits(s, pos, 2, mo) || !Expect(s, pos, '-') ||
         !ReadDigits(s, pos, 2, d) || !Expect(s, pos, 'T') || !ReadDigits(s, pos, 2, h) || !Expect(s, pos, ':') ||
         !ReadDigits(s, pos, 2, mi) || !Expect(s, pos, ':') || !ReadDigits(s, pos, 2, se))
@@ -444,7 +444,7 @@ std::optional<SystemTime> ParseRoundTripLocalTime(std::string_view s) {
     } else if (s[pos] == '+' || s[pos] == '-') {
         const int sign = s[pos] == '-' ? -1 : 1;
         ++pos;
-        int oh, om;
+        int oh = 0, om = 0;
         if (!ReadDigits(s, pos, 2, oh) || !Expect(s, pos, ':') || !ReadDigits(s, pos, 2, om) || oh > 14 || om > 59)
             return std::nullopt;
         offsetSeconds = sign * (oh * 3600 + om * 60);
