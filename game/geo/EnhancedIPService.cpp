@@ -1,0 +1,5 @@
+namespace game::geo {
+
+void RegisterEnhancedTypes() {}
+
+}  // namespace game::geo

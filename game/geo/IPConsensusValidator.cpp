@@ -1,0 +1,5 @@
+namespace game::geo {
+
+void RegisterConsensusTypes() {}
+
+}  // namespace game::geo

@@ -1,0 +1,5 @@
+namespace game::geo {
+
+void RegisterPreciseTypes() {}
+
+}  // namespace game::geo
