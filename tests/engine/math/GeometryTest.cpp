@@ -6,15 +6,12 @@
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
+#include "tests/engine/math/ExpectNear.h"
 
 namespace vuvad {
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tol = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
+using mathtest::ExpectNear;
 
 TEST(Matrix4x4, TrsMatchesScaleRotateTranslate) {
     const Vector3 pos(1, -2, 3), scale(2, 0.5f, 3);

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
+#include "tests/engine/math/ExpectNear.h"
 
 namespace vuvad {
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tol = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tol);
-    EXPECT_NEAR(actual.y, expected.y, tol);
-    EXPECT_NEAR(actual.z, expected.z, tol);
-}
+using mathtest::ExpectNear;
 
 // The same rotation (q and -q both count).
 void ExpectSameRotation(Quaternion a, Quaternion b, float tolDeg = 0.01f) {
