@@ -1,0 +1,5 @@
+namespace game::geo {
+
+void RegisterBlockerTypes() {}
+
+}  // namespace game::geo
