@@ -126,9 +126,14 @@ bool Numbers(const Json& line, const char* key, std::array<float, N>& out, std::
 }
 
 std::optional<vuvad::GhostShotData> ParseShot(const std::string& text, std::string& why) {
-    const Json line = Json::parse(text, nullptr, false);
-    if (line.is_discarded()) {
-        why = "not valid JSON";
+    Json line;
+    try {
+        line = Json::parse(text);
+    } catch (const Json::exception& e) {
+        // Drop the "[json.exception.parse_error.101] " tag; keep the reason.
+        const std::string what = e.what();
+        const size_t tag = what.find("] ");
+        why = "not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2));
         return std::nullopt;
     }
     if (!line.is_object()) {

@@ -182,12 +182,7 @@ private:
             if (!same) Fail(r, fmt::format("member '{}.{}' is {}, not {}", info.name, e.name, t.Describe(), Describe(e)));
             layout[i] = static_cast<size_t>(index);
         }
-        // Same count and every name found: only a repeated name is left to rule out.
-        for (size_t i = 0; i < N; ++i) {
-            for (size_t j = i + 1; j < N; ++j) {
-                if (layout[i] == layout[j]) Fail(r, fmt::format("class '{}' repeats member names", info.name));
-            }
-        }
+        // Same count and every distinct name found: the members are exactly these.
         return layout;
     }
 
