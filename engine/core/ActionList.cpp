@@ -98,7 +98,14 @@ void FieldCodec<ActionList>::Read(const Json& j, ActionList& out, LoadContext& c
             }
             const TypeInfo* type = TypeOfObject(*target);
             std::string opName = entry["op"].get<std::string>();
-            const OperationInfo* op = type ? type->FindOperation(opName) : nullptr;
+            const OperationInfo* op = nullptr;
+            if (type && entry.contains("arg")) {
+                for (ArgKind k : {ArgKind::Bool, ArgKind::Int, ArgKind::Float, ArgKind::String, ArgKind::Object})
+                    if (ArgMatches(k, entry["arg"]) && (op = type->FindOperation(opName, k))) break;
+            } else if (type) {
+                op = type->FindOperation(opName, ArgKind::None);
+            }
+            if (!op && type) op = type->FindOperation(opName);
             if (!op) {
                 c.Error("'" + (type ? type->name : std::string("?")) + "' has no operation '" + opName + "'");
                 return;

@@ -65,6 +65,13 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view opName) const {
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperation(std::string_view opName, ArgKind arg) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (auto& op : t->operations)
+            if (op.name == opName && op.arg == arg) return &op;
+    return nullptr;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other || t->type == other.type) return true;

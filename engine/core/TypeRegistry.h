@@ -49,6 +49,8 @@ struct TypeInfo {
     // Finds the field along the base chain and reads it into `self` (a pointer to this type).
     bool ReadField(void* self, std::string_view fieldName, const Json& value, LoadContext& ctx) const;
     const OperationInfo* FindOperation(std::string_view opName) const;
+    // Overloads share a name; picks the one taking `arg` (None = no argument).
+    const OperationInfo* FindOperation(std::string_view opName, ArgKind arg) const;
     bool IsA(const TypeInfo& other) const;
     std::vector<std::string> FieldNames() const;
 };

@@ -1,0 +1,89 @@
+#include "GameRun.h"
+
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataFolder.h"
+#include "game/setup/GameSetup.h"
+
+struct GameRun::Impl {
+    std::unique_ptr<vuvad::Engine> engine;
+};
+
+GameRun::GameRun(const RunOptions& options) : options_(options), impl_(new Impl) {}
+
+GameRun::~GameRun() {
+    Shutdown();
+    impl_->engine.reset();
+    delete impl_;
+}
+
+vuvad::Engine& GameRun::engine() { return *impl_->engine; }
+
+bool GameRun::Start() {
+    using namespace vuvad;
+    if (options_.logFile && !Log::OpenFile(*options_.logFile)) return false;
+    auto assets = ResolveAssetsFolder(options_.assetsDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets / "scenes", ec)) {
+        Log::Error("assets folder '" + assets.string() + "' has no scenes/ (set --assets-dir or VUVAD_ASSETS_DIR)");
+        return false;
+    }
+    Resources::SetRoot(assets);
+    auto data = DataFolder::Resolve(options_.dataDir);
+    std::filesystem::create_directories(data, ec);
+    if (ec) {
+        Log::Error("cannot create the data folder '" + data.string() + "': " + ec.message());
+        return false;
+    }
+    DataFolder::Set(data);
+    Preferences::Open(data / "prefs.json");
+    Random::InitState(options_.seed);
+
+    impl_->engine = std::make_unique<Engine>();
+    game::SetUpEngine(*impl_->engine);
+    const std::string first = options_.scene ? *options_.scene : game::BuildList().front();
+    if (impl_->engine->scenes().BuildIndexOf(first) < 0) {
+        Log::Error("scene '" + first + "' is not in the build list");
+        return false;
+    }
+    return impl_->engine->scenes().LoadSceneNow(first);
+}
+
+void GameRun::Frame(float seconds) {
+    impl_->engine->RunFrame(seconds);
+    framesRun_++;
+}
+
+void GameRun::Shutdown() {
+    if (shutDown_ || !impl_->engine) return;
+    shutDown_ = true;
+    impl_->engine->SendApplicationQuit();
+    vuvad::Preferences::Save();
+}
+
+bool GameRun::WriteSummary(const std::string& path) const {
+    using namespace vuvad;
+    nlohmann::json j;
+    j["frames"] = framesRun_;
+    j["gameSeconds"] = impl_->engine ? impl_->engine->clock().time : 0.0;
+    j["scenes"] = impl_->engine ? impl_->engine->scenes().history() : std::vector<std::string>{};
+    j["log"] = {{"info", Log::Count(LogLevel::Info)},
+                {"warning", Log::Count(LogLevel::Warning)},
+                {"error", Log::Count(LogLevel::Error)}};
+    std::string error;
+    if (!WriteFileAtomically(path, j.dump(2) + "\n", &error)) {
+        Log::Error("cannot write the summary '" + path + "': " + error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "RunOptions.h"
+
+namespace vuvad {
+class Engine;
+}
+
+// One run of the game: start-up, frames, shutdown. The window front end and the headless runner
+// both drive it.
+class GameRun {
+public:
+    explicit GameRun(const RunOptions& options);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Sets up files, the engine and the first scene; false when the game cannot start.
+    bool Start();
+    void Frame(float seconds);
+    // Saves preferences and tells components the application quits.
+    void Shutdown();
+    bool WriteSummary(const std::string& path) const;
+
+    vuvad::Engine& engine();
+    long framesRun() const { return framesRun_; }
+
+private:
+    RunOptions options_;
+    struct Impl;
+    Impl* impl_;
+    long framesRun_ = 0;
+    bool shutDown_ = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct RunOptions {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    double frameSeconds = 1.0 / 60.0;
+    int seed = 0;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    std::optional<std::string> logFile;
+    std::optional<std::string> scene;
+    std::optional<std::string> summaryJson;
+};

@@ -1,0 +1,42 @@
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+#include "GameRun.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"VuvadAzav 2048"};
+    RunOptions o;
+    app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_option("--frames", o.frames, "Frames to run (headless)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Game seconds to run (headless)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frame-seconds", o.frameSeconds, "Length of one headless frame")->check(CLI::PositiveNumber);
+    app.add_option("--seed", o.seed, "Seed of the game's random numbers");
+    app.add_option("--data-dir", o.dataDir, "Folder for preferences and saved files");
+    app.add_option("--assets-dir", o.assetsDir, "Folder with the game's assets");
+    app.add_option("--log-file", o.logFile, "Also append the log to this file");
+    app.add_option("--scene", o.scene, "Start in this scene instead of the first");
+    app.add_option("--summary-json", o.summaryJson, "Write a summary of the run (headless)");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!o.headless) {
+        std::fprintf(stderr, "vuvad: this build has no window yet; run with --headless\n");
+        return 2;
+    }
+    if (!o.frames && !o.seconds) o.frames = 600;
+
+    GameRun run(o);
+    if (!run.Start()) return 1;
+    const float dt = static_cast<float>(o.frameSeconds);
+    if (o.frames) {
+        for (int i = 0; i < *o.frames && !vuvad::Application::quitRequested(); ++i) run.Frame(dt);
+    } else {
+        long count = static_cast<long>(*o.seconds / o.frameSeconds + 0.5);
+        for (long i = 0; i < count && !vuvad::Application::quitRequested(); ++i) run.Frame(dt);
+    }
+    run.Shutdown();
+    if (o.summaryJson && !run.WriteSummary(*o.summaryJson)) return 1;
+    return 0;
+}

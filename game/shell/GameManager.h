@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace GameData::MyScripts {
+
+// Entry point of the game's own logic: the process-wide singleton that settles the current mode
+// and is the only place that turns a mode into a scene to load.
+class GameManager : public vuvad::Behaviour {
+public:
+    static GameManager* Instance() { return instance_.get(); }
+
+    int _endingSceneIndex = 0;
+    bool isRevived = false;
+    bool isFreeStop = false;
+    bool isTesting = true;
+    int modeNo = 0;
+    int levelNo = 0;
+
+    void Awake() override;
+
+    bool IsBallMergeMode() const;
+    bool IsInfiniteMode() const;
+    bool IsRollingBallMode() const;
+    static int GetModeNo(const std::string& modeName);
+    static std::string GetModeName(int modeNo);
+    int GetModeSceneIndex() const;
+    int GetModeSceneIndex(const std::string& modeName) const;
+    void StartMode();
+    void StartMode(const std::string& modeName);
+    int GetEndingSceneIndex() const { return _endingSceneIndex; }
+    void SetEndingSceneIndex();
+
+    static void Describe(vuvad::TypeBuilder<GameManager>& t);
+
+private:
+    static inline vuvad::Ref<GameManager> instance_;
+};
+
+}  // namespace GameData::MyScripts

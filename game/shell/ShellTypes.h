@@ -1,0 +1,5 @@
+#pragma once
+
+namespace GameData::MyScripts {
+void RegisterShellTypes();
+}
