@@ -1,0 +1,12 @@
+# The lint names the file and the JSON path of a problem in a broken copy of the shipped data.
+file(REMOVE_RECURSE ${OUT})
+file(COPY ${ASSETS}/ DESTINATION ${OUT})
+file(WRITE ${OUT}/scenes/MySplash.json
+     "{ \"objects\": [ { \"name\": \"GameManager\", \"components\": [ { \"type\": \"GameManager\", \"isTesting\": 3 } ] } ] }")
+execute_process(COMMAND ${LINT} --assets-dir ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the lint passed a broken file")
+endif()
+if(NOT out MATCHES "scenes/MySplash.json: /objects/0\\(GameManager\\)/components/0\\(GameManager\\)/isTesting: expected a boolean")
+  message(FATAL_ERROR "unexpected lint output: ${out}")
+endif()
