@@ -4,6 +4,7 @@ namespace game::geo {
 
 void RegisterGeoTypes() {
     RegisterBlockerTypes();
+    RegisterVotingTypes();
     RegisterConsensusTypes();
     RegisterPreciseTypes();
     RegisterEnhancedTypes();

@@ -8,6 +8,7 @@ void RegisterGeoTypes();
 
 // One per check family; RegisterGeoTypes calls them all.
 void RegisterBlockerTypes();
+void RegisterVotingTypes();
 void RegisterConsensusTypes();
 void RegisterPreciseTypes();
 void RegisterEnhancedTypes();
