@@ -82,6 +82,7 @@ public:
     static inline bool MakeLevelsEasy = false;
     static inline std::string InterType = "Simple";
     static inline int InterTimeInterval = 30;
+    static inline bool EnableFailOver = false;
 };
 
 }  // namespace GameData::MyScripts
