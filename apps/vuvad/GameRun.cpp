@@ -13,10 +13,13 @@
 #include "engine/math/Random.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
+#include "SimulatedHost.h"
+#include "engine/platform/HostTransport.h"
 #include "game/setup/GameSetup.h"
 
 struct GameRun::Impl {
     std::unique_ptr<vuvad::Engine> engine;
+    std::shared_ptr<SimulatedHost> host;
 };
 
 GameRun::GameRun(const RunOptions& options) : options_(options), impl_(new Impl) {}
@@ -51,6 +54,17 @@ bool GameRun::Start() {
 
     impl_->engine = std::make_unique<Engine>();
     game::SetUpEngine(*impl_->engine);
+    if (options_.host == "sim") {
+        SimulatedHost::Settings s;
+        if (options_.channel) s.channel = *options_.channel;
+        if (options_.age) s.age = *options_.age;
+        s.storeFile = data / "host-prefs.json";
+        impl_->host = std::make_shared<SimulatedHost>(s);
+        Host::SetTransport(impl_->host);
+        impl_->engine->AddSystem<SimulatedHostSystem>(impl_->host);
+    } else {
+        Host::SetTransport(nullptr);
+    }
     const std::string first = options_.scene ? *options_.scene : game::BuildList().front();
     if (impl_->engine->scenes().BuildIndexOf(first) < 0) {
         Log::Error("scene '" + first + "' is not in the build list");

@@ -14,4 +14,7 @@ struct RunOptions {
     std::optional<std::string> logFile;
     std::optional<std::string> scene;
     std::optional<std::string> summaryJson;
+    std::string host = "none";  // "sim": the simulated Android host
+    std::optional<std::string> channel;
+    std::optional<int> age;
 };

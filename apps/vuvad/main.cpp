@@ -19,7 +19,15 @@ int main(int argc, char** argv) {
     app.add_option("--log-file", o.logFile, "Also append the log to this file");
     app.add_option("--scene", o.scene, "Start in this scene instead of the first");
     app.add_option("--summary-json", o.summaryJson, "Write a summary of the run (headless)");
+    app.add_option("--host", o.host, "Native host: none (desktop build) or sim (simulated Android host)")
+        ->check(CLI::IsMember({"none", "sim"}));
+    app.add_option("--channel", o.channel, "Distribution channel the simulated host reports");
+    app.add_option("--age", o.age, "Age rating the simulated host reports");
     CLI11_PARSE(app, argc, argv);
+    if ((o.channel || o.age) && o.host != "sim") {
+        std::fprintf(stderr, "vuvad: --channel and --age need --host sim\n");
+        return 2;
+    }
 
     if (!o.headless) {
         std::fprintf(stderr, "vuvad: this build has no window yet; run with --headless\n");

@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneData.h"
 #include "engine/net/NetSystem.h"
+#include "engine/platform/HostTransport.h"
+#include "game/host/HostTypes.h"
+#include "game/rewards/RewardsTypes.h"
 #include "game/shell/ShellTypes.h"
 
 namespace game {
@@ -20,11 +23,14 @@ void RegisterAllTypes() {
     done = true;
     vuvad::RegisterCoreTypes();
     GameData::MyScripts::RegisterShellTypes();
+    game::host::RegisterHostTypes();
+    game::rewards::RegisterRewardsTypes();
 }
 
 void SetUpEngine(vuvad::Engine& engine) {
     RegisterAllTypes();
     vuvad::InstallNet(engine);
+    vuvad::InstallHostMessages(engine);
     auto& scenes = engine.scenes();
     scenes.SetBuildList(BuildList());
     scenes.SetBuilder([](const std::string& name, std::vector<vuvad::GameObject*>& roots, std::string* error) {
