@@ -171,6 +171,24 @@ std::vector<uint8_t> Stream(const std::function<void(NrbfWriter&)>& body, int32_
     return w.Take();
 }
 
+TEST(NrbfReader, SevenBitLengthsAcrossByteBoundaries) {
+    struct Case {
+        size_t length;
+        std::vector<uint8_t> prefix;
+    };
+    const Case cases[] = {{0, {0x00}}, {127, {0x7f}}, {128, {0x80, 0x01}}, {16383, {0xff, 0x7f}}, {16384, {0x80, 0x80, 0x01}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string text(c.length, 'q');
+        const auto bytes = Stream([&](NrbfWriter& w) { w.ObjectString(1, text); });
+        ASSERT_GE(bytes.size(), 22 + c.prefix.size());
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 22, bytes.begin() + 22 + static_cast<long>(c.prefix.size())), c.prefix);
+        const auto doc = ReadNrbf(bytes);
+        ASSERT_TRUE(doc) << doc.error().ToString();
+        EXPECT_EQ(doc->Text(doc->FindObject(1)->text), text);
+    }
+}
+
 // A class N with one member `next` of its own type: each value nests one more
 // ClassWithId record in place, `depth` deep, closed by a null.
 std::vector<uint8_t> NestedChain(int depth) {
