@@ -17,4 +17,6 @@ struct RunOptions {
     std::string host = "none";  // "sim": the simulated Android host
     std::optional<std::string> channel;
     std::optional<int> age;
+    std::optional<std::string> screenshot;  // windowed: write the last of --frames frames as a PNG
+    std::optional<std::string> inputScript;  // scripted input timeline
 };

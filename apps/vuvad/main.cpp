@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "GameRun.h"
+#include "WindowRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"none", "sim"}));
     app.add_option("--channel", o.channel, "Distribution channel the simulated host reports");
     app.add_option("--age", o.age, "Age rating the simulated host reports");
+    app.add_option("--screenshot", o.screenshot, "Render --frames frames in the window and save the last as PNG");
+    app.add_option("--input", o.inputScript, "Scripted input timeline to play");
     CLI11_PARSE(app, argc, argv);
     if ((o.channel || o.age) && o.host != "sim") {
         std::fprintf(stderr, "vuvad: --channel and --age need --host sim\n");
@@ -30,8 +33,11 @@ int main(int argc, char** argv) {
     }
 
     if (!o.headless) {
-        std::fprintf(stderr, "vuvad: this build has no window yet; run with --headless\n");
-        return 2;
+        GameRun run(o);
+        if (!run.Start()) return 1;
+        int rc = RunWindowed(run, o);
+        run.Shutdown();
+        return rc;
     }
     if (!o.frames && !o.seconds) o.frames = 600;
 
