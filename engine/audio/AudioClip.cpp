@@ -1,0 +1,85 @@
+#include "engine/audio/AudioClip.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <SDL.h>
+
+#include "engine/core/Resources.h"
+
+namespace vuvad {
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> interleavedStereo) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    if (interleavedStereo.size() % kChannels) interleavedStereo.push_back(0.0f);
+    clip->data_ = std::move(interleavedStereo);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, const void* bytes, std::size_t size,
+                                              std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "audio clip '" + name + "': " + why;
+        return std::shared_ptr<AudioClip>();
+    };
+    if (size > static_cast<std::size_t>(INT32_MAX)) return fail("file too large");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!rw) return fail(SDL_GetError());
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return fail(std::string("not a readable WAV: ") + SDL_GetError());
+
+    std::vector<float> out;
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kFrequency);
+    bool ok = stream && SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        int available = SDL_AudioStreamAvailable(stream);
+        out.resize(static_cast<std::size_t>(available) / sizeof(float));
+        int got = SDL_AudioStreamGet(stream, out.data(), available);
+        ok = got >= 0;
+        if (ok) out.resize(static_cast<std::size_t>(got) / sizeof(float));
+    }
+    std::string why = ok ? std::string() : std::string("cannot convert the samples: ") + SDL_GetError();
+    if (stream) SDL_FreeAudioStream(stream);
+    SDL_FreeWAV(buffer);
+    if (!ok) return fail(why);
+    return Create(std::move(name), std::move(out));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(std::string name, const std::filesystem::path& path,
+                                               std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "no audio clip '" + name + "' (" + path.filename().string() + " is missing)";
+        return nullptr;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromWav(std::move(name), bytes.data(), bytes.size(), error);
+}
+
+std::filesystem::path AudioClip::PathFor(const std::string& name) {
+    std::string stem = name;
+    if (stem.starts_with("audio/")) stem.erase(0, 6);
+    if (stem.ends_with(".wav")) stem.resize(stem.size() - 4);
+    std::filesystem::path relative(stem);
+    if (stem.empty() || relative.is_absolute()) return {};
+    for (const auto& part : relative)
+        if (part == "..") return {};
+    return Resources::Root() / "audio" / (stem + ".wav");
+}
+
+void RegisterAudioClipLoader() {
+    Resources::RegisterLoader<AudioClip>([](const std::string& name, std::string* error) {
+        auto path = AudioClip::PathFor(name);
+        if (path.empty()) {
+            if (error) *error = "'" + name + "' is not a clip name under audio/";
+            return std::shared_ptr<AudioClip>();
+        }
+        // A clip is called by its file's name, as the original engine does.
+        return AudioClip::LoadFile(path.stem().string(), path, error);
+    });
+}
+
+}  // namespace vuvad
