@@ -7,6 +7,9 @@
 namespace vuvad {
 namespace {
 TweenSystem* gCurrent = nullptr;
+// Serials are unique across slots and engines, so a handle kept from an earlier tween (or an
+// earlier engine, in tests) never names a newer tween.
+std::uint32_t gSerial = 0;
 // An endless loop over a tiny duration must not spin through millions of passes in one frame.
 constexpr int kMaxPassesPerStep = 1000;
 }  // namespace
@@ -32,7 +35,7 @@ TweenHandle TweenSystem::Create(Object& target, float duration, std::unique_ptr<
         slots_.push_back(std::make_unique<Data>());
     }
     Data& t = *slots_[index];
-    std::uint32_t generation = t.generation + 1;
+    std::uint32_t generation = ++gSerial;
     t = Data{};
     t.slot = index;
     t.generation = generation;
@@ -146,7 +149,6 @@ void TweenSystem::Kill(Data& t, bool complete) {
 void TweenSystem::Retire(Data& t) {
     if (!t.live) return;
     t.live = false;
-    t.generation++;
     retired_.push_back(t.slot);
 }
 

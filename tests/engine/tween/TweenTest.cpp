@@ -59,6 +59,18 @@ TEST_F(TweenTest, MoveReachesItsTargetInItsDurationAndCompletesOnce) {
     EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, HandleOfAFinishedTweenNeverNamesItsSuccessor) {
+    TweenHandle first = Tween::MoveX(t(), 1, 0);
+    Frames(2, kDt);  // done, and its storage is free again
+    TweenHandle second = Tween::MoveX(t(), 5, 1);
+    first.Kill();
+    first.SetDelay(100);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(second.IsActive());
+    Frames(4, kDt);
+    EXPECT_EQ(t().position().x, 5.0f);
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     Tween::MoveY(t(), 8.0f, 1.0f);
     Frames(2, kDt);
