@@ -24,7 +24,7 @@ Canvas* Graphic::canvas() const { return rectTransform().rootCanvas(); }
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Inherits<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in data
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

@@ -114,7 +114,8 @@ void UIInputSystem::ProcessOne(const UiPointer& p) {
         Release(s, over);
         return;
     }
-    if (s.pressed) Drag(s);
+    // The last movement still reaches a running drag, but a release never starts one.
+    if (s.pressed) Drag(s, !p.up);
     if (p.up && s.pressed) Release(s, over);
 }
 
@@ -139,11 +140,12 @@ void UIInputSystem::Press(PointerState& s, GameObject* over) {
                                           [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
-void UIInputSystem::Drag(PointerState& s) {
+void UIInputSystem::Drag(PointerState& s, bool mayBegin) {
     PointerEventData& e = s.data;
     GameObject* drag = e.pointerDrag.get();
     if (!drag || (e.delta.x == 0.0f && e.delta.y == 0.0f)) return;
     if (!e.dragging) {
+        if (!mayBegin) return;
         Vector2 moved = e.position - e.pressPosition;
         if (e.useDragThreshold && moved.sqrMagnitude() < dragThreshold * dragThreshold) return;
         e.dragging = true;

@@ -51,7 +51,7 @@ private:
     };
     void ProcessOne(const UiPointer& p);
     void Press(PointerState& s, GameObject* over);
-    void Drag(PointerState& s);
+    void Drag(PointerState& s, bool mayBegin);
     void Release(PointerState& s, GameObject* over);
 
     std::map<int, PointerState> pointers_;
