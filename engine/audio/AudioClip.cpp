@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -31,20 +32,32 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, const void* byte
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return fail(std::string("not a readable WAV: ") + SDL_GetError());
 
+    // One conversion of the whole buffer: SDL's streaming converter drops the tail when resampling.
+    const Uint32 frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    if (frameBytes) length -= length % frameBytes;
+    SDL_AudioCVT cvt;
+    int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kFrequency);
+    std::string why;
     std::vector<float> out;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kFrequency);
-    bool ok = stream && SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
-    if (ok) {
-        int available = SDL_AudioStreamAvailable(stream);
-        out.resize(static_cast<std::size_t>(available) / sizeof(float));
-        int got = SDL_AudioStreamGet(stream, out.data(), available);
-        ok = got >= 0;
-        if (ok) out.resize(static_cast<std::size_t>(got) / sizeof(float));
+    if (needed < 0) {
+        why = std::string("cannot convert the samples: ") + SDL_GetError();
+    } else if (static_cast<double>(length) * cvt.len_mult > INT32_MAX) {
+        why = "too long to convert";
+    } else {
+        std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+        std::copy(buffer, buffer + length, work.begin());
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        cvt.len_cvt = cvt.len;
+        if (needed > 0 && SDL_ConvertAudio(&cvt) < 0) {
+            why = std::string("cannot convert the samples: ") + SDL_GetError();
+        } else {
+            const auto* f = reinterpret_cast<const float*>(work.data());
+            out.assign(f, f + static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+        }
     }
-    std::string why = ok ? std::string() : std::string("cannot convert the samples: ") + SDL_GetError();
-    if (stream) SDL_FreeAudioStream(stream);
     SDL_FreeWAV(buffer);
-    if (!ok) return fail(why);
+    if (!why.empty()) return fail(why);
     return Create(std::move(name), std::move(out));
 }
 
