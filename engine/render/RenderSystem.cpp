@@ -1,0 +1,53 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/EnabledList.h"
+#include "engine/render/FreeLookCamera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh3D.h"
+
+namespace vuvad {
+
+void RenderSystem::AfterLateUpdate(float deltaTime) {
+    const float now = Time::time();
+    for (const auto& ref : EnabledList<TrailRenderer>::Snapshot())
+        if (TrailRenderer* trail = ref.get()) trail->Record(now);
+    for (const auto& ref : EnabledList<ParticleSystem>::Snapshot())
+        if (ParticleSystem* effect = ref.get()) effect->Simulate(deltaTime);
+}
+
+void RegisterRenderTypes() {
+    auto& registry = TypeRegistry::Instance();
+    if (registry.Get<Camera>()) return;
+    registry.Register<Camera>("Camera");
+    registry.Register<CameraBrain>("CameraBrain");
+    registry.Register<VirtualCameraBase>("VirtualCameraBase");
+    registry.Register<VirtualCamera>("VirtualCamera");
+    registry.Register<FreeLookCamera>("FreeLookCamera");
+    registry.Register<Renderer>("Renderer");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<TrailRenderer>("TrailRenderer");
+    registry.Register<TextMesh3D>("TextMesh3D");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<Light>("Light");
+    Resources::RegisterLoader<Material>(&Material::Load);
+    Resources::RegisterLoader<Texture>(&Texture::Load);
+    Resources::RegisterLoader<Sprite>(&Sprite::Load);
+    Resources::RegisterLoader<Mesh>(&Mesh::Load);
+}
+
+void InstallRender(Engine& engine) {
+    RegisterRenderTypes();
+    if (!engine.GetSystem<CameraRigSystem>()) engine.AddSystem<CameraRigSystem>();
+    if (!engine.GetSystem<RenderSystem>()) engine.AddSystem<RenderSystem>();
+}
+
+}  // namespace vuvad

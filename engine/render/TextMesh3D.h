@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/math/Color.h"
+
+namespace vuvad {
+
+// Where the text's box sits relative to the object's position.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment { Left, Center, Right };
+
+// Text standing in the world (numbers on balls and walls). One line per '\n'; the front end lays
+// it out facing the object's -z side, fontSize / 10 x characterSize world units per line.
+class TextMesh3D final : public Behaviour {
+public:
+    std::string text;
+    float fontSize = 36.0f;
+    float characterSize = 1.0f;
+    Color color = Color::white();
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    TextAlignment alignment = TextAlignment::Center;
+    std::string font;  // a font under assets/fonts/; empty for the default
+
+    void SetText(std::string value) { text = std::move(value); }
+
+    static void Describe(TypeBuilder<TextMesh3D>& t);
+
+protected:
+    void OnEffectiveEnabledChanged(bool enabled) override;
+};
+
+}  // namespace vuvad
+
+VUVAD_ENUM_NAMES(vuvad::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                 "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
+VUVAD_ENUM_NAMES(vuvad::TextAlignment, "Left", "Center", "Right");
