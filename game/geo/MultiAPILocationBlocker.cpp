@@ -146,10 +146,10 @@ std::string MultiAPILocationBlocker::GetVerificationStatus() const {
     return accessBlocked ? "blocked" : "allowed";
 }
 
-bool MultiAPILocationBlocker::CheckIfBlocked(const std::string& city, const std::string& /*region*/) const {
+bool MatchesBlockedCity(const std::vector<BlockedCity>& list, const std::string& city) {
     if (city.empty()) return false;
     const std::string normalised = NormaliseCityName(city);
-    for (const BlockedCity& entry : blockedCities) {
+    for (const BlockedCity& entry : list) {
         // An empty name would be a substring of every city.
         if (!entry.chineseName.empty() && city.find(entry.chineseName) != std::string::npos) return true;
         for (const std::string& alias : entry.alternativeNames) {
@@ -158,6 +158,10 @@ bool MultiAPILocationBlocker::CheckIfBlocked(const std::string& city, const std:
         }
     }
     return false;
+}
+
+bool MultiAPILocationBlocker::CheckIfBlocked(const std::string& city, const std::string& /*region*/) const {
+    return MatchesBlockedCity(blockedCities, city);
 }
 
 vuvad::Routine MultiAPILocationBlocker::CallMultipleAPIs() {

@@ -44,6 +44,11 @@ struct BlockedCity {
 
 enum class DefaultAction { AllowAccess = 0, BlockAccess = 1, AskUser = 2 };
 
+// The blocker's match: the city contains a Chinese name as it is, or an alternative name once both
+// are lower-cased and stripped of spaces, hyphens and apostrophes. Substrings count, so "sh"
+// (上海) also blocks Shenyang.
+bool MatchesBlockedCity(const std::vector<BlockedCity>& list, const std::string& city);
+
 }  // namespace game::geo
 
 VUVAD_ENUM_NAMES(game::geo::DefaultAction, "AllowAccess", "BlockAccess", "AskUser");
