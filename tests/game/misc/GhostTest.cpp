@@ -4,7 +4,8 @@
 
 #include "engine/core/Resources.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/serial/GhostShots.h"
 #include "game/misc/Ghost.h"
 #include "game/misc/MiscTypes.h"
