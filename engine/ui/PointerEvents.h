@@ -6,7 +6,8 @@
 namespace vuvad {
 
 // One pointer's state for one frame, as the input module or the front end reports it.
-// Screen pixels, origin at the lower left, y up.
+// Screen pixels, origin at the lower left, y up. A pressed pointer reported neither held nor
+// released counts as released.
 struct UiPointer {
     int pointerId = 0;
     Vector2 position;
