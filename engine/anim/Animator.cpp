@@ -152,7 +152,7 @@ void Animator::Step(float dt) {
     if (current_ < 0) return;
     TakeTransition();
     Advance(std::max(0.0f, dt * speed));
-    if (current_ >= 0) SamplePose();
+    if (current_ >= 0 && current_ < static_cast<int>(states.size())) SamplePose();
 }
 
 void Animator::Advance(float dt) {
@@ -163,17 +163,20 @@ void Animator::Advance(float dt) {
         entryPending_ = false;
         time_ += dt * std::max(0.0f, s.speed);
         if (!FireEvents(s, from, time_, includeFrom)) return;
-        float length = s.Length();
-        if (s.loop || s.next.empty() || time_ < length) return;
-        int next = IndexOf(s.next);
+        EnsureState();  // an event may have rewritten the state list
+        if (current_ < 0) return;
+        const AnimatorState& after = states[static_cast<std::size_t>(current_)];
+        float length = after.Length();
+        if (after.loop || after.next.empty() || time_ < length) return;
+        int next = IndexOf(after.next);
         if (next < 0) {
-            Log::Warning("Animator on '" + gameObject().name() + "': state '" + s.name + "' ends in no state '" +
-                         s.next + "'");
+            Log::Warning("Animator on '" + gameObject().name() + "': state '" + after.name + "' ends in no state '" +
+                         after.next + "'");
             return;
         }
         // The time past the end already belongs to the next state, at that state's own speed.
         float over = time_ - length;
-        float fromSpeed = std::max(0.0f, s.speed);
+        float fromSpeed = std::max(0.0f, after.speed);
         Enter(next, 0);
         dt = fromSpeed > 0 ? over / fromSpeed : 0.0f;
     }
