@@ -64,6 +64,7 @@ public:
     static void SetScreenSize(float width, float height);
 
     // Filled by the UI layer: whether a pointer is over a widget that takes pointer events.
+    // Cleared when the input system goes.
     static std::function<bool(int pointerId)> isPointerOverUi;
     static bool IsPointerOverUi(int pointerId);
 };

@@ -7,7 +7,7 @@
 
 namespace vuvad {
 
-std::function<const ScreenProjector*()> ScreenProjector::findMain;
+ScreenProjection::Projector ScreenProjection::mainCamera;
 
 namespace {
 
@@ -46,11 +46,10 @@ Vector3 Project(Vector2 screen, float distance, const ScreenProjection& camera) 
 }  // namespace
 
 std::optional<Vector3> ScreenProjection::Project(Vector3 screenWithDistance) const {
-    if (fn_) return fn_(screenWithDistance);
-    const ScreenProjector* p = projector_;
-    if (!p && ScreenProjector::findMain) p = ScreenProjector::findMain();
-    if (!p) return std::nullopt;
-    return p->ScreenToWorldPoint(screenWithDistance);
+    if (fn_)
+        if (auto p = fn_(screenWithDistance)) return p;
+    if (mainCamera) return mainCamera(screenWithDistance);
+    return std::nullopt;
 }
 
 Vector3 LeanFinger::GetWorldPosition(float distance, ScreenProjection camera) const {

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScreenProjector.h"
+#include "engine/input/ScreenProjection.h"
 
 namespace vuvad {
 

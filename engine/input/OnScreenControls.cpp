@@ -30,6 +30,15 @@ const Touch* LandingIn(const std::vector<Touch>& touches, const Rect& area) {
 
 bool Lifted(const Touch* t) { return !t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled; }
 
+// A control's value for `axis` when it publishes that axis under one of its two names.
+bool Published(std::string_view axis, const std::string& horizontalName, const std::string& verticalName, Vector2 v,
+               float& out) {
+    if (!horizontalName.empty() && axis == horizontalName) out = v.x;
+    else if (!verticalName.empty() && axis == verticalName) out = v.y;
+    else return false;
+    return true;
+}
+
 float FromTravel(float travel, float current, float sensitivity, float decay, float dt) {
     if (travel != 0) return Mathf::Clamp(travel * sensitivity, -1.0f, 1.0f);
     return Mathf::MoveTowards(current, 0.0f, decay * dt);
@@ -77,15 +86,7 @@ void TouchPad::StepControl(const std::vector<Touch>& touches, float dt) {
 }
 
 bool TouchPad::AxisValue(std::string_view axis, float& value) const {
-    if (!horizontalAxis.empty() && axis == horizontalAxis) {
-        value = horizontal_;
-        return true;
-    }
-    if (!verticalAxis.empty() && axis == verticalAxis) {
-        value = vertical_;
-        return true;
-    }
-    return false;
+    return Published(axis, horizontalAxis, verticalAxis, Vector2(horizontal_, vertical_), value);
 }
 
 // ---- joystick ----
@@ -138,15 +139,7 @@ void Joystick::StepControl(const std::vector<Touch>& touches, float /*dt*/) {
 }
 
 bool Joystick::AxisValue(std::string_view axis, float& value) const {
-    if (!horizontalAxis.empty() && axis == horizontalAxis) {
-        value = direction_.x;
-        return true;
-    }
-    if (!verticalAxis.empty() && axis == verticalAxis) {
-        value = direction_.y;
-        return true;
-    }
-    return false;
+    return Published(axis, horizontalAxis, verticalAxis, direction_, value);
 }
 
 }  // namespace vuvad

@@ -12,9 +12,9 @@ namespace {
 using test::InputFixture;
 
 // A stand-in camera: world x/y are screen pixels / 100, z is the distance.
-class FlatCamera : public ScreenProjector {
+class FlatCamera : public Behaviour {
 public:
-    Vector3 ScreenToWorldPoint(Vector3 s) const override { return Vector3(s.x / 100, s.y / 100, s.z); }
+    Vector3 ScreenToWorldPoint(Vector3 s) const { return Vector3(s.x / 100, s.y / 100, s.z); }
 };
 
 struct FingerLog {
@@ -37,7 +37,7 @@ struct FingerLog {
 
 TEST_F(InputFixture, FingersReportStartAndCurrentPositionsInTheWorld) {
     FingerLog log;
-    FlatCamera camera;
+    auto& camera = *GameObject::Create("Camera")->AddComponent<FlatCamera>();
     InputEvents::PointerDown(0, 100, 200);
     Frame();
     EXPECT_EQ(log.events, (std::vector<std::string>{"down 0", "update 0"}));
@@ -58,9 +58,13 @@ TEST_F(InputFixture, FingersReportStartAndCurrentPositionsInTheWorld) {
     auto lift = [](Vector3 s) { return Vector3(s.x, s.y + 1000, s.z); };
     EXPECT_EQ(held->GetWorldPosition(5, lift), Vector3(400, 1260, 5));
 
-    ScreenProjector::findMain = [&camera]() -> const ScreenProjector* { return &camera; };
-    EXPECT_EQ(held->GetWorldPosition(50), Vector3(4, 2.6f, 50)) << "no camera given: the main one";
-    ScreenProjector::findMain = nullptr;
+    ScreenProjection::mainCamera = [](Vector3 s) -> std::optional<Vector3> { return Vector3(s.x, s.y, -s.z); };
+    EXPECT_EQ(held->GetWorldPosition(50), Vector3(400, 260, -50)) << "no camera given: the main one";
+    Ref<FlatCamera> gone(camera);
+    Destroy(&camera.gameObject());
+    Frame();
+    EXPECT_EQ(held->GetWorldPosition(50, gone), Vector3(400, 260, -50)) << "a destroyed camera: the main one";
+    ScreenProjection::mainCamera = nullptr;
 
     log.events.clear();
     InputEvents::PointerUp(0);
