@@ -16,9 +16,10 @@ namespace vuvad {
 
 void RenderSystem::AfterLateUpdate(float deltaTime) {
     const float now = Time::time();
-    for (const auto& ref : EnabledList<TrailRenderer>::Snapshot())
+    // Neither step enables or disables anything, so the lists can be walked in place.
+    for (const auto& ref : EnabledList<TrailRenderer>::Items())
         if (TrailRenderer* trail = ref.get()) trail->Record(now);
-    for (const auto& ref : EnabledList<ParticleSystem>::Snapshot())
+    for (const auto& ref : EnabledList<ParticleSystem>::Items())
         if (ParticleSystem* effect = ref.get()) effect->Simulate(deltaTime);
 }
 
