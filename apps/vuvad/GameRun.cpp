@@ -14,6 +14,8 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "SimulatedHost.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/HostTransport.h"
 #include "game/setup/GameSetup.h"
 
@@ -64,6 +66,15 @@ bool GameRun::Start() {
         impl_->engine->AddSystem<SimulatedHostSystem>(impl_->host);
     } else {
         Host::SetTransport(nullptr);
+    }
+    if (options_.inputScript) {
+        std::string error;
+        auto script = InputScript::LoadFile(*options_.inputScript, &error);
+        if (!script) {
+            Log::Error(error);
+            return false;
+        }
+        impl_->engine->GetSystem<InputSystem>()->AddSource<ScriptedInput>(std::move(*script));
     }
     const std::string first = options_.scene ? *options_.scene : game::BuildList().front();
     if (impl_->engine->scenes().BuildIndexOf(first) < 0) {

@@ -1,12 +1,25 @@
 #include "game/setup/GameSetup.h"
 
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneData.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScreenProjection.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/input/InputSystem.h"
 #include "engine/net/NetSystem.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/platform/HostTransport.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UIInputSystem.h"
+#include "engine/ui/Ui.h"
 #include "game/host/HostTypes.h"
+#include "game/misc/MiscTypes.h"
 #include "game/rewards/RewardsTypes.h"
 #include "game/shell/ShellTypes.h"
 
@@ -22,15 +35,54 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     vuvad::RegisterCoreTypes();
+    vuvad::RegisterPhysicsTypes();
+    vuvad::RegisterAnimTypes();
+    vuvad::RegisterRenderTypes();
+    vuvad::RegisterInputTypes();
+    vuvad::RegisterUiTypes();
+    vuvad::RegisterAudioTypes();
     GameData::MyScripts::RegisterShellTypes();
     game::host::RegisterHostTypes();
     game::rewards::RegisterRewardsTypes();
+    game::misc::RegisterMiscTypes();
 }
 
-void SetUpEngine(vuvad::Engine& engine) {
+void SetUpEngine(vuvad::Engine& engine, std::unique_ptr<vuvad::AudioBackend> audio) {
     RegisterAllTypes();
+    // BeginFrame order: input before the UI reads pointers; network and host messages after.
+    vuvad::InstallInput(engine);
+    // The UI sees every touch first (the mouse is touch 0); the game leaves alone what it took.
+    vuvad::InstallUi(engine).SetPointerSource([](std::vector<vuvad::UiPointer>& out) {
+        for (int i = 0; i < vuvad::Input::touchCount(); ++i) {
+            vuvad::Touch t = vuvad::Input::GetTouch(i);
+            vuvad::UiPointer p;
+            p.pointerId = t.fingerId;
+            p.position = t.position;
+            p.down = t.phase == vuvad::TouchPhase::Began;
+            p.up = t.phase == vuvad::TouchPhase::Ended || t.phase == vuvad::TouchPhase::Canceled;
+            p.held = !p.up;
+            out.push_back(p);
+        }
+    });
+    // Hit-tests where the touch is now: the UI system has not yet seen a finger that just landed.
+    vuvad::Input::isPointerOverUi = [](int pointerId) {
+        for (const vuvad::Touch& t : vuvad::Input::touches())
+            if (t.fingerId == pointerId) return vuvad::RaycastUi(t.position) != nullptr;
+        return false;
+    };
+    vuvad::SetCameraAxisReader([](const std::string& axis) { return vuvad::Input::GetAxis(axis); });
+    vuvad::ScreenProjection::mainCamera = [](vuvad::Vector3 screen) -> std::optional<vuvad::Vector3> {
+        if (auto* camera = vuvad::Camera::main()) return camera->ScreenToWorldPoint(screen);
+        return std::nullopt;
+    };
     vuvad::InstallNet(engine);
     vuvad::InstallHostMessages(engine);
+    vuvad::InstallPhysics(engine);
+    // AfterLateUpdate order: what moves objects first, then the camera rig that follows them.
+    vuvad::InstallTweens(engine);
+    vuvad::InstallAnimation(engine);
+    vuvad::InstallRender(engine);
+    vuvad::InstallAudio(engine, std::move(audio));
     auto& scenes = engine.scenes();
     scenes.SetBuildList(BuildList());
     scenes.SetBuilder([](const std::string& name, std::vector<vuvad::GameObject*>& roots, std::string* error) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
+
 namespace vuvad {
 class Engine;
-}
+}  // namespace vuvad
 
 namespace game {
 
@@ -15,8 +18,9 @@ const std::vector<std::string>& BuildList();
 // Registers every engine and game type and the asset loaders (once per process).
 void RegisterAllTypes();
 
-// Installs the engine services into a fresh engine and points it at the build list and the scene
-// files under the assets folder.
-void SetUpEngine(vuvad::Engine& engine);
+// Installs the engine services into a fresh engine, in the order the frame needs them, and points
+// it at the build list and the scene files under the assets folder. Without an audio backend the
+// sound is recorded, not played (headless runs and tests).
+void SetUpEngine(vuvad::Engine& engine, std::unique_ptr<vuvad::AudioBackend> audio = nullptr);
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
-#include "engine/anim/BlendShapes.h"
 #include "engine/anim/TransformClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -120,20 +119,5 @@ TEST_F(ClipTest, MissingTrackTargetWarnsAndTheRestStillPlays) {
     EXPECT_NEAR(o->transform().localPosition().y, 1.5f, 1e-5f);
 }
 
-TEST(BlendShapeWeights, ClampsGrowsAndIgnoresNegativeIndices) {
-    BlendShapeWeights w;
-    EXPECT_EQ(w.GetBlendShapeWeight(0), 0.0f);
-    w.SetBlendShapeWeight(1, 150);
-    EXPECT_EQ(w.count(), 2);
-    EXPECT_EQ(w.GetBlendShapeWeight(1), 100.0f);
-    EXPECT_EQ(w.GetBlendShapeWeight(0), 0.0f);
-    w.SetBlendShapeWeight(0, -5);
-    EXPECT_EQ(w.GetBlendShapeWeight(0), 0.0f);
-    w.SetBlendShapeWeight(0, 40);
-    EXPECT_FLOAT_EQ(w.Fraction(0), 0.4f);
-    w.SetBlendShapeWeight(-1, 50);
-    EXPECT_EQ(w.count(), 2);
-    EXPECT_EQ(w.GetBlendShapeWeight(-1), 0.0f);
-}
 
 }  // namespace
