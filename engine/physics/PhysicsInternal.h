@@ -1,0 +1,154 @@
+#pragma once
+// Engine-side state of the physics components. Only the physics library includes this.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace vuvad::physics_detail {
+
+inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+
+enum class ProxyKind : std::uint8_t { Static, Trigger, Body, Controller };
+
+// What the pair filter and the material callbacks know of a Bullet object (its user pointer).
+struct Proxy {
+    ProxyKind kind = ProxyKind::Static;
+    Collider* collider = nullptr;  // the one collider, or null for a body with several
+    Rigidbody* body = nullptr;     // the body, or the body a trigger moves with
+    std::uint32_t layerBits = 0;   // layers of the colliders in it
+    bool hasBody = false;          // counts as a rigid body for trigger pairs
+    bool dynamic = false;          // a body the solver moves
+    float friction = 0.6f;
+    float bounce = 0.0f;
+    PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+    PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+
+    void SetMaterial(const PhysicMaterial* m) {
+        friction = m ? m->dynamicFriction : 0.6f;
+        bounce = m ? m->bounciness : 0.0f;
+        frictionCombine = m ? m->frictionCombine : PhysicMaterialCombine::Average;
+        bounceCombine = m ? m->bounceCombine : PhysicMaterialCombine::Average;
+    }
+};
+
+inline Proxy* ProxyOf(const btCollisionObject* object) {
+    return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
+}
+
+// A built shape and whatever it points into (triangle meshes keep their arrays here).
+struct ShapeHolder {
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    void Reset() {
+        shape.reset();
+        meshArray.reset();
+        meshVertices.clear();
+        meshIndices.clear();
+    }
+};
+
+enum class Placement : std::uint8_t { None, Standalone, Child };
+
+struct ColliderState {
+    std::uint32_t serial = 0;  // creation order: pairs sort by it
+    int registryIndex = -1;
+    Placement placement = Placement::None;
+    Rigidbody* body = nullptr;  // while placed: the body it is part of or moves with
+    Ref<Rigidbody> lastBody;    // the last body, still readable after removal
+    ShapeHolder shape;
+    bool shapeBuilt = false;
+    bool shapeConvexOnly = false;
+    ColliderShapeKey key;
+    Vector3 scale = Vector3::one();
+    std::unique_ptr<btCollisionObject> object;  // when standalone
+    Proxy proxy;                                 // of `object`
+    int layer = 0;
+    bool trigger = false;
+    std::uint64_t seenVersion = 0;  // standalone: hierarchy version; child: version up to the body
+    bool needsCheck = true;
+    btTransform localPose = btTransform::getIdentity();  // child: relative to the body's object
+    float volume = 0.0f;
+};
+
+struct BodyState {
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    Proxy proxy;
+    int registryIndex = -1;
+    bool inWorld = false;
+    std::vector<Collider*> solids;  // by serial
+    bool shapeDirty = true;
+    bool structureDirty = true;  // flags, kind or layers changed: re-add to the world
+    bool direct = false;         // the one solid collider's shape is the body's shape
+    Vector3 com;                 // in the object's unscaled frame
+    bool autoCom = true;
+    Vector3 comFieldSeen;
+    btVector3 inertia = btVector3(1, 1, 1);  // per unit mass, local
+    float appliedMass = -1.0f;
+    bool appliedKinematic = false;
+    RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
+    CollisionDetectionMode appliedCcd = CollisionDetectionMode::Discrete;
+    float appliedSleep = -1.0f;
+    std::uint64_t syncedVersion = 0;
+    bool teleport = true;
+
+    Vector3 force, acceleration, impulse, velocityChange;
+    Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
+    bool hasForces = false;
+    std::optional<Vector3> movePosition;
+    std::optional<Quaternion> moveRotation;
+    bool movedKinematic = false;
+
+    Vector3 velocityBeforeStep;
+    bool activeBeforeStep = false;
+
+    void ClearForces() {
+        force = acceleration = impulse = velocityChange = Vector3::zero();
+        torque = angularAcceleration = angularImpulse = angularVelocityChange = Vector3::zero();
+        hasForces = false;
+    }
+};
+
+// Shared settings (gravity, layer matrix, ignored pairs), kept across scenes.
+struct Settings {
+    Vector3 gravity = Vector3(0.0f, -9.81f, 0.0f);
+    bool queriesHitTriggers = true;
+    std::array<std::uint32_t, 32> layerMasks;  // bit b of entry a: layers a and b meet
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ignoredPairs;  // serials, sorted, low first
+    Settings() { layerMasks.fill(0xffffffffu); }
+};
+Settings& GetSettings();
+
+inline bool LayersMeet(std::uint32_t bitsA, std::uint32_t bitsB) {
+    const auto& masks = GetSettings().layerMasks;
+    for (std::uint32_t a = bitsA; a; a &= a - 1)
+        if (masks[static_cast<std::size_t>(__builtin_ctz(a))] & bitsB) return true;
+    return false;
+}
+
+bool PairIgnored(const Collider& a, const Collider& b);
+
+// The shape of a body without colliders: it moves but meets nothing.
+btCollisionShape& PlaceholderShape();
+
+// The body's object pose in the world, from Bullet's centre-of-mass transform.
+void BodyObjectPose(const BodyState& s, Vector3& position, Quaternion& rotation);
+
+}  // namespace vuvad::physics_detail

@@ -1,0 +1,32 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace vuvad {
+
+void RegisterPhysicsTypes() {
+    auto& registry = TypeRegistry::Instance();
+    if (!registry.Get<Collider>()) {
+        registry.Register<Collider>("Collider");
+        registry.Register<SphereCollider>("SphereCollider");
+        registry.Register<BoxCollider>("BoxCollider");
+        registry.Register<CapsuleCollider>("CapsuleCollider");
+        registry.Register<MeshCollider>("MeshCollider");
+        registry.Register<CharacterController>("CharacterController");
+        registry.Register<Rigidbody>("Rigidbody");
+    }
+    RegisterPhysicMaterialLoader();
+}
+
+PhysicsSystem& InstallPhysics(Engine& engine) {
+    RegisterPhysicsTypes();
+    if (auto* existing = engine.GetSystem<PhysicsSystem>()) return *existing;
+    return engine.AddSystem<PhysicsSystem>();
+}
+
+}  // namespace vuvad
