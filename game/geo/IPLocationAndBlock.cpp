@@ -1,7 +1,6 @@
 #include "game/geo/IPLocationAndBlock.h"
 
 #include <algorithm>
-#include <exception>
 
 #include <fmt/format.h>
 
@@ -9,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetSystem.h"
+#include "game/geo/CityText.h"
 #include "game/geo/GeoHttp.h"
 #include "game/geo/GeoText.h"
 #include "game/geo/GeoTypes.h"
@@ -123,23 +123,7 @@ vuvad::Routine IPLocationAndBlock::RequestRoutine(LocationApiInfo api) {
 }
 
 std::optional<std::string> IPLocationAndBlock::GetCityFromJson(const std::string& json) {
-    if (json.empty()) return std::nullopt;
-    try {
-        std::string text = json;
-        std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; });
-        std::size_t marker = text.find("\"city\":\"");
-        if (marker == std::string::npos) marker = text.find("\"City\":\"");
-        if (marker == std::string::npos) return std::nullopt;
-        const std::size_t begin = marker + 8;
-        const std::size_t end = text.find('"', begin);
-        if (end == std::string::npos || end == begin) return std::nullopt;
-        std::string city = text.substr(begin, end - begin);
-        if (city == "Unknown" || city == "未知" || !HasCharIn(city, 0x4E00, 0x9FFF)) return std::nullopt;
-        return city;
-    } catch (const std::exception& e) {
-        vuvad::Log::Warning(std::string("解析城市异常：") + e.what());
-        return std::nullopt;
-    }
+    return ChineseCityFromJson(json);
 }
 
 std::string IPLocationAndBlock::VoteForFinalCity() {

@@ -57,12 +57,6 @@ std::string Read(const FlatJsonMap& map, const Keys& keys) {
     return JSONHelper::GetValue(map, keys).value_or(std::string());
 }
 
-std::string NormaliseCityName(const std::string& text) {
-    std::string s = ToLowerText(text);
-    std::erase_if(s, [](char c) { return c == ' ' || c == '-' || c == '\''; });
-    return s;
-}
-
 // The original engine's time-out is whole seconds.
 double WholeSeconds(float seconds) { return std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds)) : 0.0; }
 
@@ -84,41 +78,6 @@ std::vector<APIEndpoint> MultiAPILocationBlocker::DefaultEndpoints() {
     e.priority = 2;
     e.timeout = 5;
     return {e};
-}
-
-std::vector<BlockedCity> MultiAPILocationBlocker::DefaultBlockedCities() {
-    return {
-        {"广州", {"guangzhou", "Guangzhou", "Guang Zhou", "guang zhou", "guang-zhou", "gz", "GZ", "Canton", "canton",
-                  "GuangZhou", "GUANGZHOU", "廣州", "広州"}},
-        {"厦门", {"xiamen", "Xiamen", "Xia Men", "xia men", "xia-men", "xm", "XM", "Amoy", "amoy", "XiaMen", "XIAMEN",
-                  "廈門", "厦門"}},
-        {"北京", {"beijing", "Beijing", "Bei Jing", "bei jing", "bei-jing", "bj", "BJ", "Peking", "peking", "BeiJing",
-                  "BEIJING", "北平", "Pekin", "pekín", "京", "京师"}},
-        {"西安", {"xian", "Xian", "Xi'an", "xi'an", "xi an", "xi-an", "xa", "XA", "Sian", "sian", "XiAn", "XIAN", "长安",
-                  "chang'an", "Chang'an", "西安府"}},
-        {"深圳", {"shenzhen", "Shenzhen", "Shen Zhen", "shen zhen", "shen-zhen", "sz", "SZ", "Shumchun", "shumchun",
-                  "ShenZhen", "SHENZHEN", "深", "鹏城", "深圳墟"}},
-        {"苏州", {"suzhou", "Suzhou", "Su Zhou", "su zhou", "su-zhou", "sz", "SZ", "Soochow", "soochow", "SuZhou",
-                  "SUZHOU", "苏", "姑苏", "吴", "吴郡"}},
-        {"长沙", {"changsha", "Changsha", "Chang Sha", "chang sha", "chang-sha", "cs", "CS", "Ch'ang-sha", "Ch'angsha",
-                  "ChangSha", "CHANGSHA", "长", "星城", "潭州", "临湘"}},
-        {"南京", {"nanjing", "Nanjing", "Nan Jing", "nan jing", "nan-jing", "nj", "NJ", "Nanking", "nanking", "NanJing",
-                  "NANJING", "宁", "金陵", "建康", "江宁", "应天", "天京"}},
-        {"东莞", {"dongguan", "Dongguan", "Dong Guan", "dong guan", "dong-guan", "dg", "DG", "Tung-kuan", "tung-kuan",
-                  "DongGuan", "DONGGUAN", "莞", "莞城", "东官", "東莞"}},
-        {"杭州", {"hangzhou", "Hangzhou", "Hang Zhou", "hang zhou", "hang-zhou", "hz", "HZ", "Hangchow", "hangchow",
-                  "HangZhou", "HANGZHOU", "杭", "临安", "钱塘", "武林", "余杭"}},
-        {"重庆", {"chongqing", "Chongqing", "Chong Qing", "chong qing", "chong-qing", "cq", "CQ", "Chungking",
-                  "chungking", "ChongQing", "CHONGQING", "渝", "山城", "雾都", "巴郡", "江州"}},
-        {"成都", {"chengdu", "Chengdu", "Cheng Du", "cheng du", "cheng-du", "cd", "CD", "Chengtu", "chengtu", "ChengDu",
-                  "CHENGDU", "蓉", "锦城", "芙蓉城", "天府", "益州", "蜀郡"}},
-        {"武汉", {"wuhan", "Wuhan", "Wu Han", "wu han", "wu-han", "wh", "WH", "Wuchang", "wuchang", "WuHan", "WUHAN",
-                  "汉", "江城", "武昌", "汉口", "汉阳", "鄂", "夏口"}},
-        {"福州", {"fuzhou", "Fuzhou", "Fu Zhou", "fu zhou", "fu-zhou", "fz", "FZ", "Foochow", "foochow", "FuZhou",
-                  "FUZHOU", "榕", "榕城", "三山", "闽", "冶城"}},
-        {"上海", {"shanghai", "Shanghai", "Shang Hai", "shang hai", "shang-hai", "sh", "SH", "Shang-hai", "ShangHai",
-                  "SHANGHAI", "沪", "申", "魔都", "上海滩", "华亭", "松江府"}},
-    };
 }
 
 vuvad::Routine MultiAPILocationBlocker::RunFullVerification() {
@@ -144,20 +103,6 @@ void MultiAPILocationBlocker::Revalidate() {
 std::string MultiAPILocationBlocker::GetVerificationStatus() const {
     if (isChecking) return "checking";
     return accessBlocked ? "blocked" : "allowed";
-}
-
-bool MatchesBlockedCity(const std::vector<BlockedCity>& list, const std::string& city) {
-    if (city.empty()) return false;
-    const std::string normalised = NormaliseCityName(city);
-    for (const BlockedCity& entry : list) {
-        // An empty name would be a substring of every city.
-        if (!entry.chineseName.empty() && city.find(entry.chineseName) != std::string::npos) return true;
-        for (const std::string& alias : entry.alternativeNames) {
-            const std::string a = NormaliseCityName(alias);
-            if (!a.empty() && normalised.find(a) != std::string::npos) return true;
-        }
-    }
-    return false;
 }
 
 bool MultiAPILocationBlocker::CheckIfBlocked(const std::string& city, const std::string& /*region*/) const {

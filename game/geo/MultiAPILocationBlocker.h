@@ -9,6 +9,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/geo/CityText.h"
 
 namespace game::geo {
 
@@ -33,21 +34,8 @@ struct APIEndpoint {
     }
 };
 
-struct BlockedCity {
-    std::string chineseName;
-    std::vector<std::string> alternativeNames;
-
-    static void Describe(vuvad::TypeBuilder<BlockedCity>& t) {
-        t.Field("chineseName", &BlockedCity::chineseName).Field("alternativeNames", &BlockedCity::alternativeNames);
-    }
-};
-
 enum class DefaultAction { AllowAccess = 0, BlockAccess = 1, AskUser = 2 };
 
-// The blocker's match: the city contains a Chinese name as it is, or an alternative name once both
-// are lower-cased and stripped of spaces, hyphens and apostrophes. Substrings count, so "sh"
-// (上海) also blocks Shenyang.
-bool MatchesBlockedCity(const std::vector<BlockedCity>& list, const std::string& city);
 
 }  // namespace game::geo
 
@@ -76,7 +64,6 @@ public:
     using CheckCompleteEvent = vuvad::Event<const std::string&, const std::optional<LocationData>&, bool>;
 
     static std::vector<APIEndpoint> DefaultEndpoints();
-    static std::vector<BlockedCity> DefaultBlockedCities();
 
     // Settings.
     std::vector<APIEndpoint> apiEndpoints = DefaultEndpoints();

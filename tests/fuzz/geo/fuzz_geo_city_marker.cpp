@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/geo/GeoText.h"
-#include "game/geo/IPLocationAndBlock.h"
+#include "game/geo/CityText.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vuvad::Log::SetStderrEnabled(false);
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-    const auto city = game::geo::IPLocationAndBlock::GetCityFromJson(game::geo::TrimText(body));
+    const auto city = game::geo::ChineseCityFromJson(game::geo::TrimText(body));
     if (city && (city->empty() || city->find('"') != std::string::npos || !game::geo::HasCharIn(*city, 0x4E00, 0x9FFF)))
         __builtin_trap();
     return 0;

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/geo/GeoText.h"
 #include "game/geo/JSONHelper.h"
-#include "game/geo/MultiAPILocationBlocker.h"
+#include "game/geo/CityText.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vuvad::Log::SetStderrEnabled(false);
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace game::geo;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    static const std::vector<BlockedCity> blockList = MultiAPILocationBlocker::DefaultBlockedCities();
+    static const std::vector<BlockedCity> blockList = DefaultBlockedCities();
     static const std::vector<std::vector<std::string>> keyLists = {
         {"city", "City"}, {"region", "Region", "state", "State", "regionName"}, {"IPv4", "ip"}, {"countryCode", "country_code"}};
 
