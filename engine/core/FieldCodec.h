@@ -46,6 +46,9 @@ GameObject* ResolveOrNull(const Json& value, LoadContext& ctx);
 Component* FindComponentOn(GameObject& object, std::string_view typeName,
                            const std::function<bool(Component*)>& accepts, LoadContext& ctx);
 std::shared_ptr<void> LoadAssetOrError(std::type_index type, const char* kindName, const Json& value, LoadContext& ctx);
+// Defined with the type registry, which owns record descriptions.
+template <class T>
+void ReadRecord(const Json& j, T& out, LoadContext& ctx);
 bool ReadFloats(const Json& value, float* out, std::size_t minCount, std::size_t maxCount, LoadContext& ctx,
                 std::size_t* countOut = nullptr);
 }  // namespace detail
@@ -265,7 +268,7 @@ template <class T>
     requires(std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires(TypeBuilder<T>& b) { T::Describe(b); })
 struct FieldCodec<T> {
     static const char* Name() { return "record"; }
-    static void Read(const Json& j, T& out, LoadContext& ctx);
+    static void Read(const Json& j, T& out, LoadContext& ctx) { detail::ReadRecord(j, out, ctx); }
 };
 
 }  // namespace vuvad

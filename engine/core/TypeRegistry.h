@@ -242,8 +242,7 @@ const TypeInfo& TypeRegistry::Record() {
 }
 
 template <class T>
-    requires(std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires(TypeBuilder<T>& b) { T::Describe(b); })
-void FieldCodec<T>::Read(const Json& j, T& out, LoadContext& ctx) {
+void detail::ReadRecord(const Json& j, T& out, LoadContext& ctx) {
     detail::ReadRecordFields(TypeRegistry::Record<T>(), &out, j, ctx);
 }
 
