@@ -60,6 +60,7 @@ struct Mover {
         bool hit = false;
         float fraction = 1.0f;
         Vector3 normal;
+        Vector3 point;
     };
 
     Hit Sweep(Vector3 from, Vector3 delta) const {
@@ -68,11 +69,12 @@ struct Mover {
         btTransform a(btQuaternion::getIdentity(), ToBt(from));
         btTransform b(btQuaternion::getIdentity(), ToBt(from + delta));
         SweepCallback cb(a.getOrigin(), b.getOrigin(), self, layerBits);
-        world.convexSweepTest(&shape, a, b, cb, world.getDispatchInfo().m_allowedCcdPenetration);
+        world.convexSweepTest(&shape, a, b, cb, 0.0f);
         if (!cb.hasHit()) return h;
         h.hit = true;
         h.fraction = cb.m_closestHitFraction;
         h.normal = FromBt(cb.m_hitNormalWorld).normalized();
+        h.point = FromBt(cb.m_hitPointWorld);
         return h;
     }
 
@@ -82,9 +84,22 @@ struct Mover {
         else flags |= CollisionFlags::Sides;
     }
 
+    // Moves along `delta` up to the first thing in the way.
+    Hit Advance(Vector3& pos, Vector3 delta) {
+        const float length = delta.magnitude();
+        Hit h = Sweep(pos, delta);
+        if (!h.hit) {
+            pos += delta;
+            return h;
+        }
+        Note(h.normal);
+        pos += delta * (std::max(0.0f, h.fraction * length - kContactOffset) / length);
+        return h;
+    }
+
     // Moves along `delta`, sliding along what it hits. With `sideways`, slopes too steep to walk
     // act as walls so they cannot be climbed. Returns how far it got.
-    Vector3 Slide(Vector3& pos, Vector3 delta, bool sideways, Hit* firstHit = nullptr) {
+    Vector3 Slide(Vector3& pos, Vector3 delta, bool sideways) {
         const Vector3 start = pos;
         const Vector3 intended = delta;
         for (int i = 0; i < kSlideIterations; ++i) {
@@ -95,7 +110,6 @@ struct Mover {
                 pos += delta;
                 break;
             }
-            if (firstHit && !firstHit->hit) *firstHit = h;
             Note(h.normal);
             const float travel = std::max(0.0f, h.fraction * length - kContactOffset);
             pos += delta * (travel / length);
@@ -131,32 +145,33 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     const Vector3 offset = worldCenter() - startPosition;
     Mover mover{sys->world(), *static_cast<const btConvexShape*>(s.shape.shape.get()), s.object.get(),
                 s.proxy.layerBits, std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad)};
-    Vector3 pos = worldCenter();
+    float r, cylinder;
+    Dims(radius, height, tr.lossyScale(), r, cylinder);
+    const Vector3 startCenter = worldCenter();
+    const float startBottom = startCenter.y - cylinder * 0.5f - r;
     const Vector3 horizontal(motion.x, 0.0f, motion.z);
     const bool walking = horizontal.sqrMagnitude() > 1e-12f;
 
-    // Up (the step and any upward motion), across, then down again: low obstacles are climbed.
-    const float step = walking ? std::max(stepOffset, 0.0f) : 0.0f;
-    const float up = step + std::max(motion.y, 0.0f);
-    float raised = 0.0f;
-    if (up > 0.0f) {
-        CollisionFlags before = mover.flags;
-        raised = mover.Slide(pos, Vector3(0.0f, up, 0.0f), false).y;
-        // Bumping the head while stepping is not a collision the game asked for.
-        if (motion.y <= 0.0f) mover.flags = before;
-    }
-    if (walking) mover.Slide(pos, horizontal, true);
-    const float down = std::min(raised, step) + std::max(-motion.y, 0.0f);
-    if (down > 0.0f) {
-        Mover::Hit ground;
-        const CollisionFlags before = mover.flags;
-        Vector3 moved = mover.Slide(pos, Vector3(0.0f, -down, 0.0f), false, &ground);
-        // Landing on a slope too steep to stand on after a step-up: the step does not count.
-        if (step > 0.0f && ground.hit && ground.normal.y < mover.walkableY && motion.y <= 0.0f) {
-            (void)moved;
-            mover.flags = before;
+    // Up (the step and any upward motion), across, then down again, so low obstacles are climbed.
+    // A step that lands on something higher than stepOffset is taken back and the move made flat.
+    Vector3 pos;
+    auto attempt = [&](float step) {
+        pos = startCenter;
+        mover.flags = CollisionFlags::None;
+        const float up = step + std::max(motion.y, 0.0f);
+        float raised = 0.0f;
+        if (up > 0.0f) {
+            raised = mover.Slide(pos, Vector3(0.0f, up, 0.0f), false).y;
+            if (motion.y <= 0.0f) mover.flags = CollisionFlags::None;  // a bump while stepping is ours
         }
-    }
+        if (walking) mover.Slide(pos, horizontal, true);
+        const float down = std::min(raised, step) + std::max(-motion.y, 0.0f);
+        if (down <= 0.0f) return true;
+        Mover::Hit ground = mover.Advance(pos, Vector3(0.0f, -down, 0.0f));
+        return step <= 0.0f || !ground.hit || ground.point.y - startBottom <= step + 1e-3f;
+    };
+    const float step = walking ? std::max(stepOffset, 0.0f) : 0.0f;
+    if (!attempt(step)) attempt(0.0f);
 
     tr.SetPosition(pos - offset);
     collisionFlags_ = mover.flags;

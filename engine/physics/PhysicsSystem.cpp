@@ -111,6 +111,8 @@ struct World {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Static colliders only move when we move them, and then we update their boxes.
         world.setForceUpdateAllAabbs(false);
+        // Pairs in the order their objects were added, whatever the broadphase went through before.
+        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         // The original engine bounces only above 2 units per second.
         world.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
     }
@@ -893,9 +895,9 @@ struct PhysicsSystem::Impl {
         std::vector<PairRecord> ending;
         for (PairRecord& r : pairs)
             if (!r.dead && Involves(r, serial)) {
+                if (!unloading) ending.push_back(r);
                 r.dead = true;
                 deadPairs = true;
-                if (!unloading) ending.push_back(r);
             }
         if (!dispatching && deadPairs) EraseDeadPairs();
         for (const PairRecord& r : ending) Dispatch(r, EventType::Exit);
