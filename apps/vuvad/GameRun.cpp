@@ -34,6 +34,8 @@ GameRun::~GameRun() {
 
 vuvad::Engine& GameRun::engine() { return *impl_->engine; }
 
+const SimulatedHost* GameRun::simulatedHost() const { return impl_->host.get(); }
+
 bool GameRun::Start() {
     using namespace vuvad;
     if (options_.logFile && !Log::OpenFile(*options_.logFile)) return false;

@@ -7,6 +7,7 @@
 namespace vuvad {
 class Engine;
 }
+class SimulatedHost;
 
 // One run of the game: start-up, frames, shutdown. The window front end and the headless runner
 // both drive it.
@@ -25,6 +26,8 @@ public:
     bool WriteSummary(const std::string& path) const;
 
     vuvad::Engine& engine();
+    // The simulated host of a `--host sim` run, else null.
+    const SimulatedHost* simulatedHost() const;
     long framesRun() const { return framesRun_; }
 
 private:

@@ -1,0 +1,119 @@
+#include "engine/render/gl/Font.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+#include "engine/core/Resources.h"
+
+namespace vuvad::gl {
+
+namespace {
+std::atomic<std::uint32_t> gNextFontId{1};
+
+// Debian's fonts-wqy-microhei; the face index matters because the file is a collection.
+constexpr const char* kSystemCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}  // namespace
+
+struct Font::Impl {
+    std::vector<std::uint8_t> bytes;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+};
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, int faceIndex, std::string name,
+                                      std::string* error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Font> {
+        if (error) *error = "font '" + name + "': " + why;
+        return nullptr;
+    };
+    if (bytes.empty()) return fail("the file is empty");
+    const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), faceIndex);
+    if (offset < 0) return fail("it has no face " + std::to_string(faceIndex));
+    std::shared_ptr<Font> font(new Font());
+    font->impl_ = std::make_unique<Impl>();
+    font->impl_->bytes = std::move(bytes);
+    if (!stbtt_InitFont(&font->impl_->info, font->impl_->bytes.data(), offset)) return fail("it is not a TrueType font");
+    stbtt_GetFontVMetrics(&font->impl_->info, &font->impl_->ascent, &font->impl_->descent, &font->impl_->lineGap);
+    font->name_ = std::move(name);
+    font->id_ = gNextFontId++;
+    return font;
+}
+
+std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& path, int faceIndex, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "font file '" + path.string() + "' cannot be opened";
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromBytes(std::move(bytes), faceIndex, path.filename().string(), error);
+}
+
+std::shared_ptr<Font> Font::LoadDefault(std::string* error) {
+    std::vector<std::filesystem::path> candidates;
+    if (const char* env = std::getenv("VUVAD_FONT"); env && *env) candidates.emplace_back(env);
+    if (!Resources::Root().empty()) {
+        candidates.push_back(Resources::Root() / "fonts" / "default.ttf");
+        candidates.push_back(Resources::Root() / "fonts" / "default.ttc");
+    }
+    candidates.emplace_back(kSystemCjkFont);
+    std::string tried;
+    for (const auto& path : candidates) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        std::string why;
+        if (auto font = LoadFile(path, 0, &why)) return font;
+        tried += (tried.empty() ? "" : "; ") + why;
+    }
+    if (error)
+        *error = "no default font: " + (tried.empty() ? std::string("install fonts-wqy-microhei or set VUVAD_FONT") : tried);
+    return nullptr;
+}
+
+float Font::Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&impl_->info, size); }
+
+int Font::GlyphIndex(char32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+}
+
+float Font::Ascent(float size) const { return static_cast<float>(impl_->ascent) * Scale(size); }
+float Font::Descent(float size) const { return static_cast<float>(impl_->descent) * Scale(size); }
+float Font::LineHeight(float size) const {
+    return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * Scale(size);
+}
+
+float Font::Advance(int glyph, float size) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
+    return static_cast<float>(advance) * Scale(size);
+}
+
+float Font::Kerning(int left, int right, float size) const {
+    return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, left, right)) * Scale(size);
+}
+
+GlyphBitmap Font::Rasterize(int glyph, float pixelSize) const {
+    GlyphBitmap out;
+    const float s = Scale(pixelSize);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, s, s, &x0, &y0, &x1, &y1);
+    out.left = x0;
+    out.top = y0;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    if (out.width <= 0 || out.height <= 0) {
+        out.width = out.height = 0;
+        return out;
+    }
+    out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    stbtt_MakeGlyphBitmap(&impl_->info, out.coverage.data(), out.width, out.height, out.width, s, s, glyph);
+    return out;
+}
+
+}  // namespace vuvad::gl

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace vuvad::gl {
+
+// Switches for one frame of drawing (tests compare frames with and without text).
+struct RenderOptions {
+    bool drawWorldText = true;
+    bool drawUi = true;
+    bool drawUiText = true;
+};
+
+// What the last frame drew.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int worldGlyphs = 0;
+    int uiQuads = 0;
+    int uiGlyphs = 0;
+};
+
+}  // namespace vuvad::gl

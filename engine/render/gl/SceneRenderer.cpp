@@ -1,0 +1,692 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <unordered_set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/EnabledList.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh3D.h"
+#include "engine/render/gl/TextLayout.h"
+#include "engine/ui/Utf8.h"
+
+namespace vuvad::gl {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iUvTransform;
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    n /= max(length(n), 1e-6);
+    // Lit per vertex: with one directional light and no highlights it looks the same per pixel.
+    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * max(dot(n, uLightDirection), 0.0), uLit);
+    vColor = vec4(iColor.rgb * light, iColor.a);
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform float uTextured;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uTextured > 0.5) c *= texture(uTexture, vUv);
+    fragColor = c;
+}
+)";
+
+constexpr int kSweepEveryFrames = 120;
+
+// Glyph sizes baked for world text: the smallest at least as large as the text appears.
+constexpr std::array<int, 11> kWorldGlyphSizes{12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128};
+
+bool IsUnlit(const std::string& shader) {
+    return shader.find("Unlit") != std::string::npos || shader.find("UI") != std::string::npos ||
+           shader.find("Sprite") != std::string::npos || shader.find("Particle") != std::string::npos;
+}
+
+float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+Vector3 Apply(const Vector3& position, const Quaternion& rotation, const Vector3& scale, Vector3 local) {
+    return position + rotation * Vector3::Scale(scale, local);
+}
+
+void SetColor(float out[4], Color c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, e] : meshes_) FreeMesh(e.gpu);
+    for (auto& [key, e] : skinned_) FreeMesh(e.gpu);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+bool SceneRenderer::Init(std::string* error) {
+    if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+    if (!sprites_.Init(error)) return false;
+    meshViewProjection_ = meshProgram_.Uniform("uViewProjection");
+    meshLightDirection_ = meshProgram_.Uniform("uLightDirection");
+    meshLightColor_ = meshProgram_.Uniform("uLightColor");
+    meshAmbient_ = meshProgram_.Uniform("uAmbient");
+    meshLit_ = meshProgram_.Uniform("uLit");
+    meshTextured_ = meshProgram_.Uniform("uTextured");
+    meshTexture_ = meshProgram_.Uniform("uTexture");
+    glGenBuffers(1, &instanceBuffer_);
+    return true;
+}
+
+// ---- geometry ----
+
+void SceneRenderer::FreeMesh(GpuMesh& gpu) {
+    if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
+    if (gpu.vbo) glDeleteBuffers(1, &gpu.vbo);
+    if (gpu.ebo) glDeleteBuffers(1, &gpu.ebo);
+    gpu = GpuMesh{};
+}
+
+void SceneRenderer::UploadMesh(GpuMesh& gpu, const Mesh& mesh, const std::vector<Vector3>* vertices,
+                               const std::vector<Vector3>* normals, bool dynamic) {
+    const auto& pos = vertices ? *vertices : mesh.vertices;
+    const auto& nrm = normals ? *normals : mesh.normals;
+    std::vector<float> data;
+    data.reserve(pos.size() * 8);
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        const Vector3 n = i < nrm.size() ? nrm[i] : Vector3::up();
+        const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero();
+        data.insert(data.end(), {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    const bool fresh = gpu.vao == 0;
+    if (fresh) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ebo);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    if (fresh) {
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        for (GLuint a = 3; a <= 11; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+        std::vector<GLuint> indices(mesh.triangles.begin(), mesh.triangles.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+        gpu.indexCount = static_cast<GLsizei>(indices.size());
+    }
+    glBindVertexArray(0);
+    const Bounds b = mesh.bounds();
+    gpu.center = b.center;
+    gpu.radius = b.extents.magnitude();
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) return nullptr;
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && it->second.source.lock() == mesh) return it->second.gpu.indexCount ? &it->second.gpu : nullptr;
+    if (it != meshes_.end()) {
+        FreeMesh(it->second.gpu);
+        meshes_.erase(it);
+    }
+    MeshEntry& e = meshes_[mesh.get()];
+    e.source = mesh;
+    if (std::string problem = mesh->Validate(); !problem.empty()) {
+        Log::Error("mesh '" + mesh->name + "' is not drawn: " + problem);
+        return nullptr;
+    }
+    if (mesh->triangles.empty()) return nullptr;
+    UploadMesh(e.gpu, *mesh, nullptr, nullptr, false);
+    return &e.gpu;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::SkinnedFor(const SkinnedMeshRenderer& renderer) {
+    const std::shared_ptr<Mesh> mesh = renderer.sharedMesh();
+    if (!mesh || mesh->triangles.empty()) return nullptr;
+    const ObjectHandle h = renderer.handle();
+    const std::uint64_t key = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+    SkinnedEntry& e = skinned_[key];
+    e.seen = true;
+    if (e.mesh != mesh.get()) {
+        FreeMesh(e.gpu);
+        e.mesh = mesh.get();
+        e.deformVersion = 0;
+        const std::string problem = mesh->Validate();
+        e.refused = !problem.empty();
+        if (e.refused) Log::Error("skinned mesh '" + mesh->name + "' is not drawn: " + problem);
+    }
+    if (e.refused) return nullptr;
+    if (!e.gpu.vao || e.deformVersion != renderer.deformVersion()) {
+        std::vector<Vector3> vertices, normals;
+        renderer.BakeVertices(vertices, normals);
+        UploadMesh(e.gpu, *mesh, &vertices, &normals, true);
+        e.deformVersion = renderer.deformVersion();
+    }
+    return &e.gpu;
+}
+
+void SceneRenderer::SetupInstanceAttributes(std::size_t byteOffset) {
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(byteOffset + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, uv)));
+}
+
+// ---- poses and views ----
+
+// Composed the way Transform composes them (position, rotation, lossy scale), once per frame.
+const SceneRenderer::Pose& SceneRenderer::PoseOf(const Transform& t) {
+    if (auto it = poses_.find(&t); it != poses_.end()) return it->second;
+    Pose pose;
+    if (const Transform* parent = t.parent()) {
+        const Pose& p = PoseOf(*parent);
+        pose.position = Apply(p.position, p.rotation, p.scale, t.localPosition());
+        pose.rotation = p.rotation * t.localRotation();
+        pose.scale = Vector3::Scale(p.scale, t.localScale());
+    } else {
+        pose.position = t.localPosition();
+        pose.rotation = t.localRotation();
+        pose.scale = t.localScale();
+    }
+    return poses_.emplace(&t, pose).first->second;
+}
+
+SceneRenderer::View SceneRenderer::MakeView(const Camera& camera, int /*width*/, int height) const {
+    View v{};
+    v.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Transform& t = camera.transform();
+    v.position = t.position();
+    const Quaternion q = t.rotation();
+    v.forward = q * Vector3::forward();
+    v.right = q * Vector3::right();
+    v.up = q * Vector3::up();
+    const Matrix4x4& m = v.viewProjection;
+    // Planes from the rows of the clip matrix: w ± x, w ± y, w ± z.
+    for (int i = 0; i < 6; ++i) {
+        const int axis = i / 2;
+        const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
+        float p[4];
+        for (int c = 0; c < 4; ++c) p[c] = m(3, c) + sign * m(axis, c);
+        const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        for (int c = 0; c < 4; ++c) v.planes[i][c] = len > 0.0f ? p[c] / len : p[c];
+    }
+    for (int layer = 0; layer < 32; ++layer) v.cullDistance[layer] = camera.CullDistance(layer);
+    v.cullingMask = camera.cullingMask;
+    v.spherical = camera.layerCullSpherical;
+    v.pixelsPerUnitAtOne = static_cast<float>(height) / (2.0f * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f));
+    return v;
+}
+
+bool SceneRenderer::Visible(const View& view, int layer, Vector3 center, float radius) const {
+    if (layer < 0 || layer >= 32 || !(view.cullingMask & (1 << layer))) return false;
+    const Vector3 offset = center - view.position;
+    const float distance = view.spherical ? offset.magnitude() : Vector3::Dot(offset, view.forward);
+    if (distance > view.cullDistance[layer]) return false;
+    for (const auto& p : view.planes)
+        if (p[0] * center.x + p[1] * center.y + p[2] * center.z + p[3] < -radius) return false;
+    return true;
+}
+
+void SceneRenderer::FindLights() {
+    bool directional = false;
+    bool ambient = false;
+    Vector3 ambientSum;
+    for (const auto& ref : EnabledList<Light>::Items()) {
+        const Light* light = ref.get();
+        if (!light) continue;
+        const Vector3 c(light->color.r * light->intensity, light->color.g * light->intensity,
+                        light->color.b * light->intensity);
+        if (light->type == LightType::Ambient) {
+            ambient = true;
+            ambientSum += c;
+        } else if (!directional) {
+            directional = true;
+            lightDirection_ = -(light->transform().rotation() * Vector3::forward()).normalized();
+            lightColor_ = c;
+        }
+    }
+    if (!directional) {
+        // From above, over the viewer's left shoulder, as a new scene's sun.
+        lightDirection_ = -(Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward()).normalized();
+        lightColor_ = Vector3(0.7f, 0.68f, 0.62f);
+    }
+    ambient_ = ambient ? ambientSum : Vector3(0.42f, 0.43f, 0.46f);
+}
+
+// ---- meshes ----
+
+void SceneRenderer::AddMesh(const View& view, const Transform& t, int layer, GpuMesh* gpu, Material* material) {
+    const Pose& pose = PoseOf(t);
+    const Vector3 center = Apply(pose.position, pose.rotation, pose.scale, gpu->center);
+    if (!Visible(view, layer, center, gpu->radius * MaxAbs(pose.scale))) return;
+
+    Instance inst;
+    const Matrix4x4 model = Matrix4x4::TRS(pose.position, pose.rotation, pose.scale);
+    std::copy(model.m.begin(), model.m.end(), inst.model);
+    const Matrix4x4 rot = Matrix4x4::Rotate(pose.rotation);
+    const float inv[3] = {pose.scale.x != 0.0f ? 1.0f / pose.scale.x : 0.0f, pose.scale.y != 0.0f ? 1.0f / pose.scale.y : 0.0f,
+                          pose.scale.z != 0.0f ? 1.0f / pose.scale.z : 0.0f};
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) inst.normal[c * 3 + r] = rot(r, c) * inv[c];
+
+    Color color = material ? material->color : Color(0.9f, 0.9f, 0.9f, 1.0f);
+    SetColor(inst.color, color);
+    GroupKey key{gpu, shared_.textures.white(), false, true, pose.scale.x * pose.scale.y * pose.scale.z < 0.0f};
+    inst.uv[0] = inst.uv[1] = 1.0f;
+    inst.uv[2] = inst.uv[3] = 0.0f;
+    bool transparent = false;
+    if (material) {
+        key.lit = !IsUnlit(material->shader);
+        if (material->mainTexture) {
+            key.texture = shared_.textures.Get(material->mainTexture);
+            key.textured = true;
+            inst.uv[0] = material->mainTextureScale.x;
+            inst.uv[1] = material->mainTextureScale.y;
+            inst.uv[2] = material->mainTextureOffset.x;
+            inst.uv[3] = material->mainTextureOffset.y;
+        }
+        transparent = material->isTransparent();
+    }
+    if (transparent) {
+        blended_.push_back({Vector3::Dot(center - view.position, view.forward), key, inst});
+        return;
+    }
+    auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.key == key; });
+    if (it == groups_.end()) {
+        groups_.push_back({key, {}});
+        it = groups_.end() - 1;
+    }
+    it->instances.push_back(inst);
+}
+
+void SceneRenderer::DrawMeshes(const View& view, RenderStats& stats) {
+    upload_.clear();
+    for (const Group& g : groups_) upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    for (const Blended& b : blended_) upload_.push_back(b.instance);
+    if (upload_.empty()) return;
+
+    glUseProgram(meshProgram_.id());
+    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, view.viewProjection.data());
+    glUniform3f(meshLightDirection_, lightDirection_.x, lightDirection_.y, lightDirection_.z);
+    glUniform3f(meshLightColor_, lightColor_.x, lightColor_.y, lightColor_.z);
+    glUniform3f(meshAmbient_, ambient_.x, ambient_.y, ambient_.z);
+    glUniform1i(meshTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+
+    auto draw = [&](const GroupKey& key, std::size_t first, std::size_t count) {
+        glBindVertexArray(key.mesh->vao);
+        SetupInstanceAttributes(first * sizeof(Instance));
+        glBindTexture(GL_TEXTURE_2D, key.texture);
+        glUniform1f(meshTextured_, key.textured ? 1.0f : 0.0f);
+        glUniform1f(meshLit_, key.lit ? 1.0f : 0.0f);
+        glFrontFace(key.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, key.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        stats.drawCalls++;
+        stats.meshInstances += static_cast<int>(count);
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    std::size_t offset = 0;
+    for (const Group& g : groups_) {
+        draw(g.key, offset, g.instances.size());
+        offset += g.instances.size();
+    }
+    if (!blended_.empty()) {
+        UseAlphaBlending();
+        glDepthMask(GL_FALSE);
+        for (std::size_t i = 0; i < blended_.size();) {
+            std::size_t j = i + 1;
+            while (j < blended_.size() && blended_[j].key == blended_[i].key) ++j;
+            draw(blended_[i].key, offset + i, j - i);
+            i = j;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+}
+
+// ---- blended sprites: lines, trails, text, particles ----
+
+void SceneRenderer::AddSpriteQuad(GLuint texture, bool alphaOnly, const Vector3 corners[4], const float uv[4][2],
+                                  const float color[4]) {
+    if (spriteBatches_.empty() || spriteBatches_.back().texture != texture || spriteBatches_.back().alphaOnly != alphaOnly)
+        spriteBatches_.push_back({texture, alphaOnly, spriteVertices_.size(), 0});
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder)
+        spriteVertices_.push_back({corners[i].x, corners[i].y, corners[i].z, color[0], color[1], color[2], color[3],
+                                   uv[i][0], uv[i][1]});
+    spriteBatches_.back().count += 6;
+}
+
+namespace {
+
+// The side vectors of a camera-facing strip through `points`.
+std::vector<Vector3> StripSides(const std::vector<Vector3>& points, const std::vector<float>& widths, Vector3 eye,
+                                Vector3 fallback) {
+    std::vector<Vector3> sides(points.size());
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 tangent = points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1];
+        Vector3 side = Vector3::Cross(tangent, eye - points[i]);
+        const float len = side.magnitude();
+        side = len > 1e-6f ? side / len : fallback;
+        sides[i] = side * (widths[i] * 0.5f);
+    }
+    return sides;
+}
+
+}  // namespace
+
+void SceneRenderer::CollectLines(const View& view) {
+    auto strip = [&](const std::vector<Vector3>& points, const std::vector<float>& widths, const std::vector<Color>& colors,
+                     const Material* material) {
+        if (points.size() < 2) return;
+        const Color tint = material ? material->color : Color::white();
+        const GLuint texture = material && material->mainTexture ? shared_.textures.Get(material->mainTexture)
+                                                                 : shared_.textures.white();
+        const auto sides = StripSides(points, widths, view.position, view.up);
+        const float last = static_cast<float>(points.size() - 1);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vector3 corners[4] = {points[i] - sides[i], points[i] + sides[i], points[i + 1] + sides[i + 1],
+                                        points[i + 1] - sides[i + 1]};
+            const float u0 = static_cast<float>(i) / last, u1 = static_cast<float>(i + 1) / last;
+            const float uv[4][2] = {{u0, 0.0f}, {u0, 1.0f}, {u1, 1.0f}, {u1, 0.0f}};
+            // One colour per segment (its start): the strip is split into quads anyway.
+            float color[4];
+            SetColor(color, Color::Lerp(colors[i], colors[i + 1], 0.5f) * tint);
+            AddSpriteQuad(texture, false, corners, uv, color);
+        }
+    };
+
+    std::vector<Vector3> points;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+    for (const auto& ref : EnabledList<LineRenderer>::Items()) {
+        const LineRenderer* line = ref.get();
+        if (!line || line->positionCount() < 2) continue;
+        const int layer = line->gameObject().layer();
+        if (layer < 0 || layer >= 32 || !(view.cullingMask & (1 << layer))) continue;
+        points.clear();
+        widths.clear();
+        colors.clear();
+        const int n = line->positionCount();
+        for (int i = 0; i < n; ++i) points.push_back(line->GetWorldPosition(i));
+        if (line->loop) points.push_back(points.front());
+        const float last = static_cast<float>(points.size() - 1);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float t = static_cast<float>(i) / last;
+            widths.push_back(line->startWidth + (line->endWidth - line->startWidth) * t);
+            colors.push_back(Color::Lerp(line->startColor, line->endColor, t));
+        }
+        strip(points, widths, colors, line->sharedMaterial().get());
+    }
+
+    const float now = Time::time();
+    for (const auto& ref : EnabledList<TrailRenderer>::Items()) {
+        const TrailRenderer* trail = ref.get();
+        if (!trail) continue;
+        const int layer = trail->gameObject().layer();
+        if (layer < 0 || layer >= 32 || !(view.cullingMask & (1 << layer))) continue;
+        points.clear();
+        widths.clear();
+        colors.clear();
+        auto add = [&](Vector3 p, float age) {
+            // 0 at the object, 1 at the oldest point the trail keeps.
+            const float t = trail->time > 0.0f ? std::clamp(age / trail->time, 0.0f, 1.0f) : 0.0f;
+            points.push_back(p);
+            widths.push_back(trail->startWidth + (trail->endWidth - trail->startWidth) * t);
+            colors.push_back(Color::Lerp(trail->startColor, trail->endColor, t));
+        };
+        for (const auto& p : trail->points()) add(p.position, now - p.time);
+        if (trail->emitting) add(PoseOf(trail->transform()).position, 0.0f);
+        strip(points, widths, colors, trail->sharedMaterial().get());
+    }
+}
+
+void SceneRenderer::CollectText(const View& view, RenderStats& stats) {
+    for (const auto& ref : EnabledList<TextMesh3D>::Items()) {
+        const TextMesh3D* text = ref.get();
+        if (!text || text->text.empty() || text->color.a <= 0.0f) continue;
+        const Font* font = shared_.fonts.Get(text->font);
+        if (!font) return;
+        const float lineUnits = text->fontSize / 10.0f * text->characterSize;
+        if (!(lineUnits > 0.0f)) continue;
+        const float em = lineUnits / font->LineHeight(1.0f);
+
+        TextStyle style;
+        style.size = em;
+        style.align = text->alignment == TextAlignment::Left     ? HorizontalAlign::Left
+                      : text->alignment == TextAlignment::Right ? HorizontalAlign::Right
+                                                                : HorizontalAlign::Center;
+        const TextBlock block = LayoutText(*font, DecodeUtf8(text->text), style);
+        if (block.glyphs.empty()) continue;
+
+        const int anchor = static_cast<int>(text->anchor);
+        const int column = anchor % 3, row = anchor / 3;
+        const float ox = column == 0 ? 0.0f : column == 1 ? -block.width * 0.5f : -block.width;
+        const float oy = row == 0 ? -block.top : row == 1 ? -(block.top + block.bottom) * 0.5f : -block.bottom;
+
+        const Pose& pose = PoseOf(text->transform());
+        const Vector3 center = Apply(pose.position, pose.rotation, pose.scale,
+                                     Vector3(ox + block.width * 0.5f, oy + (block.top + block.bottom) * 0.5f, 0.0f));
+        const float radius = 0.5f * std::sqrt(block.width * block.width + block.height() * block.height()) * MaxAbs(pose.scale);
+        if (!Visible(view, text->gameObject().layer(), center, radius)) continue;
+        const float distance = std::max(Vector3::Dot(center - view.position, view.forward), 1e-3f);
+        const float onScreen = em * std::fabs(pose.scale.y) * view.pixelsPerUnitAtOne / distance;
+        int pixelSize = kWorldGlyphSizes.back();
+        for (int s : kWorldGlyphSizes)
+            if (static_cast<float>(s) >= onScreen) {
+                pixelSize = s;
+                break;
+            }
+
+        const float k = em / static_cast<float>(pixelSize);
+        const float page = static_cast<float>(shared_.atlas.pageSize());
+        float color[4];
+        SetColor(color, text->color);
+        for (const PlacedGlyph& g : block.glyphs) {
+            const AtlasGlyph* a = shared_.atlas.Find(*font, g.glyph, pixelSize);
+            if (!a || a->page < 0) continue;
+            const float x0 = ox + g.x + static_cast<float>(a->left) * k;
+            const float x1 = x0 + static_cast<float>(a->width) * k;
+            const float y1 = oy + g.baseline - static_cast<float>(a->top) * k;
+            const float y0 = y1 - static_cast<float>(a->height) * k;
+            const Vector3 corners[4] = {Apply(pose.position, pose.rotation, pose.scale, {x0, y0, 0.0f}),
+                                        Apply(pose.position, pose.rotation, pose.scale, {x0, y1, 0.0f}),
+                                        Apply(pose.position, pose.rotation, pose.scale, {x1, y1, 0.0f}),
+                                        Apply(pose.position, pose.rotation, pose.scale, {x1, y0, 0.0f})};
+            const float u0 = static_cast<float>(a->x) / page, u1 = static_cast<float>(a->x + a->width) / page;
+            const float vTop = static_cast<float>(a->y) / page, vBottom = static_cast<float>(a->y + a->height) / page;
+            const float uv[4][2] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
+            // Glyph pages are resolved to textures at draw time: the page number stands in for now.
+            AddSpriteQuad(static_cast<GLuint>(a->page), true, corners, uv, color);
+            stats.worldGlyphs++;
+        }
+    }
+}
+
+void SceneRenderer::CollectParticles(const View& view) {
+    for (const auto& ref : EnabledList<ParticleSystem>::Items()) {
+        const ParticleSystem* effect = ref.get();
+        if (!effect || effect->particleCount() == 0) continue;
+        const int layer = effect->gameObject().layer();
+        if (layer < 0 || layer >= 32 || !(view.cullingMask & (1 << layer))) continue;
+        const Material* material = effect->material.get();
+        const Color tint = material ? material->color : Color::white();
+        const GLuint texture = material && material->mainTexture ? shared_.textures.Get(material->mainTexture)
+                                                                 : shared_.textures.softSpot();
+        static constexpr float kUv[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+        for (const auto& p : effect->particles()) {
+            const Vector3 c = effect->WorldPosition(p);
+            const Vector3 r = view.right * (p.size * 0.5f), u = view.up * (p.size * 0.5f);
+            const Vector3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
+            float color[4];
+            SetColor(color, p.color * tint);
+            AddSpriteQuad(texture, false, corners, kUv, color);
+        }
+    }
+}
+
+void SceneRenderer::DrawSprites(const View& view, RenderStats& stats) {
+    if (spriteVertices_.empty()) return;
+    shared_.glyphTextures.Upload();
+    sprites_.Begin(view.viewProjection, spriteVertices_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    UseAlphaBlending();
+    for (const SpriteBatch& b : spriteBatches_) {
+        const GLuint texture = b.alphaOnly ? shared_.glyphTextures.Page(static_cast<int>(b.texture)) : b.texture;
+        if (!texture) continue;
+        if (b.alphaOnly) {
+            // Text lies on the faces it labels: pull it forward so it never fights their depth.
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -4.0f);
+        }
+        sprites_.Draw(texture, b.alphaOnly, b.first, b.count);
+        if (b.alphaOnly) glDisable(GL_POLYGON_OFFSET_FILL);
+        stats.drawCalls++;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    sprites_.End();
+}
+
+// ---- the frame ----
+
+void SceneRenderer::Sweep() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            FreeMesh(it->second.gpu);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    shared_.textures.Sweep();
+}
+
+void SceneRenderer::Render(int width, int height, const RenderOptions& options, RenderStats& stats) {
+    poses_.clear();
+    for (auto& [key, e] : skinned_) e.seen = false;
+    FindLights();
+
+    std::vector<Camera*> cameras;
+    for (const auto& ref : Camera::allCameras())
+        if (Camera* c = ref.get(); c && !c->IsPendingDestroy()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (cameras.empty()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    bool first = true;
+    for (Camera* camera : cameras) {
+        if (first) {
+            const Color bg = camera->backgroundColor;
+            glClearColor(bg.r, bg.g, bg.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            first = false;
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        stats.cameras++;
+        const View view = MakeView(*camera, width, height);
+
+        for (Group& g : groups_) g.instances.clear();
+        groups_.clear();
+        blended_.clear();
+        for (const auto& ref : EnabledList<MeshRenderer>::Items()) {
+            MeshRenderer* r = ref.get();
+            if (!r) continue;
+            if (GpuMesh* gpu = MeshFor(r->mesh)) AddMesh(view, r->transform(), r->gameObject().layer(), gpu, r->sharedMaterial().get());
+        }
+        for (const auto& ref : EnabledList<SkinnedMeshRenderer>::Items()) {
+            SkinnedMeshRenderer* r = ref.get();
+            if (!r) continue;
+            if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, r->transform(), r->gameObject().layer(), gpu, r->sharedMaterial().get());
+        }
+        DrawMeshes(view, stats);
+
+        spriteVertices_.clear();
+        spriteBatches_.clear();
+        CollectLines(view);
+        if (options.drawWorldText) CollectText(view, stats);
+        CollectParticles(view);
+        DrawSprites(view, stats);
+    }
+
+    for (auto it = skinned_.begin(); it != skinned_.end();) {
+        if (!it->second.seen) {
+            FreeMesh(it->second.gpu);
+            it = skinned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (++frame_ % kSweepEveryFrames == 0) Sweep();
+}
+
+}  // namespace vuvad::gl

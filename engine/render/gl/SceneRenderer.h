@@ -1,0 +1,140 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/gl/GlCommon.h"
+#include "engine/render/gl/RenderTypes.h"
+
+namespace vuvad {
+class Camera;
+class Transform;
+class Material;
+class SkinnedMeshRenderer;
+}  // namespace vuvad
+
+namespace vuvad::gl {
+
+// Draws the 3D world through every enabled camera, in increasing camera depth: meshes (grouped by
+// mesh and texture, one instanced draw per group), then transparent meshes back to front, then
+// lines, trails, 3D text and particles blended over them. One directional light and an ambient
+// term light the meshes; without Light components a default pair keeps colours readable.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SharedResources& shared) : shared_(shared) {}
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool Init(std::string* error);
+    // Without an enabled camera the frame is cleared to black.
+    void Render(int width, int height, const RenderOptions& options, RenderStats& stats);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        Vector3 center;
+        float radius = 0.0f;
+    };
+    struct MeshEntry {
+        std::weak_ptr<Mesh> source;
+        GpuMesh gpu;
+    };
+    struct SkinnedEntry {
+        std::uint64_t deformVersion = 0;
+        const Mesh* mesh = nullptr;
+        GpuMesh gpu;
+        bool refused = false;
+        bool seen = false;
+    };
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float uv[4];
+    };
+    struct GroupKey {
+        const GpuMesh* mesh;
+        GLuint texture;
+        bool textured, lit, mirrored;
+        bool operator==(const GroupKey&) const = default;
+    };
+    struct Group {
+        GroupKey key;
+        std::vector<Instance> instances;
+    };
+    struct Blended {
+        float distance;
+        GroupKey key;
+        Instance instance;
+    };
+    struct SpriteBatch {
+        GLuint texture;
+        bool alphaOnly;
+        std::size_t first, count;
+    };
+    struct View {
+        Matrix4x4 viewProjection;
+        Vector3 position, forward, right, up;
+        float planes[6][4];
+        float cullDistance[32];
+        int cullingMask;
+        bool spherical;
+        float pixelsPerUnitAtOne;  // screen pixels of one world unit at distance 1
+    };
+
+    const Pose& PoseOf(const Transform& t);
+    GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    GpuMesh* SkinnedFor(const SkinnedMeshRenderer& renderer);
+    void UploadMesh(GpuMesh& gpu, const Mesh& mesh, const std::vector<Vector3>* vertices,
+                    const std::vector<Vector3>* normals, bool dynamic);
+    static void FreeMesh(GpuMesh& gpu);
+    void SetupInstanceAttributes(std::size_t byteOffset);
+
+    View MakeView(const Camera& camera, int width, int height) const;
+    bool Visible(const View& view, int layer, Vector3 center, float radius) const;
+    void AddMesh(const View& view, const Transform& t, int layer, GpuMesh* gpu, Material* material);
+    void DrawMeshes(const View& view, RenderStats& stats);
+    void AddSpriteQuad(GLuint texture, bool alphaOnly, const Vector3 corners[4], const float uv[4][2],
+                       const float color[4]);
+    void CollectLines(const View& view);
+    void CollectText(const View& view, RenderStats& stats);
+    void CollectParticles(const View& view);
+    void DrawSprites(const View& view, RenderStats& stats);
+    void FindLights();
+    void Sweep();
+
+    SharedResources& shared_;
+    Program meshProgram_;
+    SpritePass sprites_;
+    GLint meshViewProjection_ = -1, meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshLit_ = -1,
+          meshTextured_ = -1, meshTexture_ = -1;
+    GLuint instanceBuffer_ = 0;
+
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::unordered_map<std::uint64_t, SkinnedEntry> skinned_;
+    std::unordered_map<const Transform*, Pose> poses_;
+    std::vector<Group> groups_;
+    std::vector<Blended> blended_;
+    std::vector<Instance> upload_;
+    std::vector<SpriteVertex> spriteVertices_;
+    std::vector<SpriteBatch> spriteBatches_;
+    Vector3 lightDirection_;  // towards the light
+    Vector3 lightColor_;
+    Vector3 ambient_;
+    long frame_ = 0;
+};
+
+}  // namespace vuvad::gl
