@@ -385,7 +385,7 @@ TEST_F(BlockerTest, ARetryThatSucceedsVotesOnceAndCountsTheWaitInItsTime) {
 }
 
 TEST_F(BlockerTest, ServicesAreAskedTogetherInPriorityOrderUpToTheLimit) {
-    for (const char* path : {"/a", "/b", "/c"}) server.On(path, StandInAnswer::Json(CityJson("Dalian", "Liaoning")).After(400ms));
+    for (const char* path : {"/a", "/b", "/c"}) server.On(path, StandInAnswer::Json(CityJson("Dalian", "Liaoning")).After(1500ms));
     blocker->apiEndpoints = {Endpoint("a", server.Url("/a"), 3), Endpoint("b", server.Url("/b"), 1),
                              Endpoint("c", server.Url("/c"), 2)};
     blocker->maxAPIAttempts = 2;
