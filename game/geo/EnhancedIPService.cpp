@@ -1,11 +1,7 @@
 #include "game/geo/EnhancedIPService.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 #include <exception>
-#include <memory>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -15,6 +11,7 @@
 #include "engine/math/NumberFormat.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetSystem.h"
+#include "game/geo/EnhancedAnswers.h"
 #include "game/geo/GeoHttp.h"
 #include "game/geo/GeoText.h"
 #include "game/geo/GeoTypes.h"
@@ -25,53 +22,8 @@ namespace {
 
 using vuvad::Log;
 using vuvad::Preferences;
-using Fields = std::map<std::string, std::string>;
 
 constexpr const char* kAllFailed = "所有IP查询服务都失败了";
-const char* const kCitySuffixes[] = {"市", "县", "区", "自治州", "特别行政区"};
-
-// Patterns are compiled once each; everything runs on the main thread.
-const RE2& Pattern(const std::string& pattern) {
-    static std::unordered_map<std::string, std::unique_ptr<RE2>> cache;
-    auto it = cache.find(pattern);
-    if (it == cache.end()) {
-        RE2::Options options;
-        options.set_log_errors(false);
-        it = cache.emplace(pattern, std::make_unique<RE2>(pattern, options)).first;
-    }
-    return *it->second;
-}
-
-std::string StringValueOf(std::string_view name) {
-    return "\"" + RE2::QuoteMeta(std::string(name)) + R"re("\s*:\s*"([^"]*)")re";
-}
-
-// Stores the trimmed first capture of the first pattern that matches.
-void Take(std::string_view body, Fields& out, const std::string& key, std::initializer_list<std::string> patterns) {
-    for (const auto& p : patterns) {
-        const RE2& re = Pattern(p);
-        std::string value;
-        if (re.ok() && RE2::PartialMatch(body, re, &value)) {
-            out[key] = TrimText(value);
-            return;
-        }
-    }
-}
-
-void TakeString(std::string_view body, Fields& out, const std::string& key, std::initializer_list<std::string_view> names) {
-    for (auto name : names) {
-        const RE2& re = Pattern(StringValueOf(name));
-        std::string value;
-        if (re.ok() && RE2::PartialMatch(body, re, &value)) {
-            out[key] = TrimText(value);
-            return;
-        }
-    }
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 }  // namespace
 
@@ -85,50 +37,12 @@ std::vector<EnhancedIPService::APIProvider> EnhancedIPService::BuiltInProviders(
 
 EnhancedIPService::EnhancedIPService() : blockedCities(StandardBlockedCities()) {}
 
-// ---- readers ----
-
-Fields EnhancedIPService::ReadAnswer(std::string_view providerName, std::string_view body) {
-    Fields f;
-    if (providerName == "IP-API") {
-        TakeString(body, f, "ip", {"query"});
-        TakeString(body, f, "city", {"city"});
-        TakeString(body, f, "region", {"regionName"});
-        TakeString(body, f, "country", {"country"});
-        TakeString(body, f, "countryCode", {"countryCode"});
-        Take(body, f, "latitude", {R"re("lat"\s*:\s*([0-9.\-]+))re"});
-        Take(body, f, "longitude", {R"re("lon"\s*:\s*([0-9.\-]+))re"});
-        TakeString(body, f, "timezone", {"timezone"});
-        TakeString(body, f, "isp", {"isp"});
-    } else if (providerName == "IPAPICo") {
-        TakeString(body, f, "ip", {"ip"});
-        TakeString(body, f, "city", {"city"});
-        TakeString(body, f, "region", {"region"});
-        TakeString(body, f, "country", {"country_name"});
-        Take(body, f, "latitude", {R"re("latitude"\s*:\s*"?([0-9.\-]+)"?)re"});
-        Take(body, f, "longitude", {R"re("longitude"\s*:\s*"?([0-9.\-]+)"?)re"});
-        TakeString(body, f, "timezone", {"timezone"});
-        TakeString(body, f, "isp", {"org"});
-    } else {
-        TakeString(body, f, "ip", {"ip", "IP", "query"});
-        TakeString(body, f, "city", {"city", "City"});
-        TakeString(body, f, "region", {"region", "Region", "province", "Province"});
-        TakeString(body, f, "country", {"country", "Country"});
-    }
-    return f;
-}
-
-std::string EnhancedIPService::RemoveCitySuffix(std::string_view name) {
-    for (const char* suffix : kCitySuffixes)
-        if (EndsWith(name, suffix)) return std::string(name.substr(0, name.size() - std::string_view(suffix).size()));
-    return std::string(name);
-}
-
 // ---- block list ----
 
 bool EnhancedIPService::IsCityBlocked(const std::string& cityName) {
     if (cityName.empty()) return false;
     for (const auto& entry : blockedCities) {
-        const std::string e = fuzzyMatching ? RemoveCitySuffix(entry) : entry;
+        const std::string e = fuzzyMatching ? EnhancedAnswers::RemoveCitySuffix(entry) : entry;
         // An empty entry would be inside every name: it blocks nothing.
         if (e.empty()) continue;
         if (cityName.find(e) != std::string::npos || e.find(cityName) != std::string::npos) {
@@ -139,7 +53,7 @@ bool EnhancedIPService::IsCityBlocked(const std::string& cityName) {
     return false;
 }
 
-bool EnhancedIPService::IsCityInBlockedList(const std::string& cityName) { return IsCityBlocked(RemoveCitySuffix(cityName)); }
+bool EnhancedIPService::IsCityInBlockedList(const std::string& cityName) { return IsCityBlocked(EnhancedAnswers::RemoveCitySuffix(cityName)); }
 
 void EnhancedIPService::AddBlockedCity(const std::string& cityName) {
     if (cityName.empty() || std::find(blockedCities.begin(), blockedCities.end(), cityName) != blockedCities.end()) return;
@@ -224,7 +138,7 @@ vuvad::Routine EnhancedIPService::Fetch(APIProvider provider) {
     const std::string& body = request.Body();
     if (debugMode) Log::Info(Masked(provider.name + " 响应: " + body));
     try {
-        locationCache = ReadAnswer(provider.name, body);
+        locationCache = EnhancedAnswers::ReadAnswer(provider.name, body);
     } catch (const std::exception& e) {
         locationCache.clear();
         if (debugMode) Log::Error(Masked("解析" + provider.name + "数据失败: " + e.what()));
@@ -246,7 +160,7 @@ void EnhancedIPService::ProcessBlocking() {
     const std::string* city = Find("city");
     if (!enableCityBlocking || !city) return;
     const std::string received = *city;
-    isBlockedCity = IsCityBlocked(fuzzyMatching ? RemoveCitySuffix(received) : received);
+    isBlockedCity = IsCityBlocked(fuzzyMatching ? EnhancedAnswers::RemoveCitySuffix(received) : received);
     if (!isBlockedCity) {
         locationCache["displayCity"] = received;
         locationCache["isBlocked"] = "false";

@@ -107,9 +107,6 @@ public:
     bool IsCityInBlockedList(const std::string& cityName);
     bool IsCityBlocked(const std::string& cityName);
 
-    // Reading answers, open for tests and fuzzing: the keys each provider's reader finds.
-    static std::map<std::string, std::string> ReadAnswer(std::string_view providerName, std::string_view body);
-    static std::string RemoveCitySuffix(std::string_view name);
     void ProcessBlocking();
     LocationData CreateLocationData() const;
     std::string GenerateDisplayText(const LocationData& data) const;

@@ -1,12 +1,9 @@
 #include "game/geo/IPConsensusValidator.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -19,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetSystem.h"
 #include "engine/serial/JsonRecord.h"
+#include "game/geo/ConsensusAnswers.h"
 #include "game/geo/GeoHttp.h"
 #include "game/geo/GeoText.h"
 #include "game/geo/GeoTypes.h"
@@ -31,38 +29,6 @@ using vuvad::Log;
 using vuvad::Preferences;
 
 constexpr std::size_t kRawDataChars = 200;
-constexpr const char* kUnknownCity = "未知城市";
-
-const std::vector<std::pair<std::string, std::string>>& Translations() {
-    static const std::vector<std::pair<std::string, std::string>> table = {
-        {"Beijing", "北京"},   {"Shanghai", "上海"}, {"Guangzhou", "广州"}, {"Shenzhen", "深圳"},
-        {"Hangzhou", "杭州"},  {"Chengdu", "成都"},  {"Chongqing", "重庆"}, {"Wuhan", "武汉"},
-        {"Nanjing", "南京"},   {"Xi'an", "西安"},    {"Xian", "西安"},      {"Suzhou", "苏州"},
-        {"Changsha", "长沙"},  {"Xiamen", "厦门"},   {"Dongguan", "东莞"},  {"Fuzhou", "福州"},
-        {"China", "中国"},     {"United States", "美国"},
-    };
-    return table;
-}
-
-// One compiled pattern per key; everything runs on the main thread.
-const RE2& ValuePattern(std::string_view key) {
-    static std::unordered_map<std::string, std::unique_ptr<RE2>> cache;
-    std::string k(key);
-    auto it = cache.find(k);
-    if (it == cache.end()) {
-        RE2::Options options;
-        options.set_log_errors(false);
-        auto re = std::make_unique<RE2>("\"" + RE2::QuoteMeta(k) + R"re("\s*:\s*"([^"]+)")re", options);
-        it = cache.emplace(std::move(k), std::move(re)).first;
-    }
-    return *it->second;
-}
-
-std::string ValueOr(std::string_view body, std::initializer_list<std::string_view> keys) {
-    for (auto key : keys)
-        if (auto v = IPConsensusValidator::ExtractValue(body, key)) return *v;
-    return {};
-}
 
 std::string CutRawData(std::string_view body) {
     if (Utf16Length(body) <= kRawDataChars) return std::string(body);
@@ -85,83 +51,11 @@ std::vector<APIConfig> IPConsensusValidator::BuiltInServices() {
 
 IPConsensusValidator::IPConsensusValidator() : blockedCities(StandardBlockedCities()) {}
 
-// ---- reading answers ----
-
-std::optional<std::string> IPConsensusValidator::ExtractValue(std::string_view body, std::string_view key) {
-    const RE2& re = ValuePattern(key);
-    if (!re.ok()) return std::nullopt;
-    std::string value;
-    if (!RE2::PartialMatch(body, re, &value)) return std::nullopt;
-    return value;
-}
-
-std::string IPConsensusValidator::NormalizeCity(std::string_view city) {
-    if (city.empty()) return {};
-    std::string out(city);
-    for (std::string_view drop : {"市", "县", "区", " "}) out = ReplaceAll(out, drop, "");
-    return TrimText(out);
-}
-
-std::string IPConsensusValidator::TranslateToChinese(std::string_view city) {
-    for (const auto& [key, chinese] : Translations())
-        if (city == key) return chinese;
-    for (const auto& [key, chinese] : Translations())
-        if (city.find(key) != std::string_view::npos) return chinese;
-    return std::string(city);
-}
-
-void IPConsensusValidator::ReadAnswer(std::string_view parserType, std::string_view body, VerificationDetail& d) {
-    auto translated = [](const std::string& city) {
-        return NormalizeCity(HasChineseCharacter(city) ? city : TranslateToChinese(city));
-    };
-    d.isValid = false;
-    if (parserType == "IPAPI") {
-        d.city = NormalizeCity(ValueOr(body, {"city"}));
-        d.province = ValueOr(body, {"regionName"});
-        d.country = ValueOr(body, {"country"});
-        d.ip = ValueOr(body, {"query"});
-        d.confidence = 0.85f;
-        d.isValid = body.find("\"status\":\"success\"") != std::string_view::npos && !d.city.empty();
-    } else if (parserType == "IPAPICo") {
-        d.city = translated(ValueOr(body, {"city"}));
-        d.province = ValueOr(body, {"region"});
-        d.country = ValueOr(body, {"country_name"});
-        d.ip = ValueOr(body, {"ip"});
-        d.confidence = 0.8f;
-        d.isValid = !d.city.empty();
-    } else if (parserType == "MyIP") {
-        d.city = NormalizeCity(ValueOr(body, {"city"}));
-        d.country = ValueOr(body, {"country"});
-        d.ip = ValueOr(body, {"ip"});
-        d.confidence = 0.7f;
-        d.isValid = !d.city.empty();
-        if (!d.isValid && !d.country.empty()) {
-            d.city = kUnknownCity;
-            d.confidence = 0.5f;
-            d.isValid = true;
-        }
-    } else if (parserType == "IPInfo") {
-        d.city = translated(ValueOr(body, {"city"}));
-        d.province = ValueOr(body, {"region"});
-        d.country = ValueOr(body, {"country"});
-        d.ip = ValueOr(body, {"ip"});
-        d.confidence = 0.75f;
-        d.isValid = !d.city.empty();
-    } else {
-        d.city = NormalizeCity(ValueOr(body, {"city", "City", "cityName"}));
-        d.province = ValueOr(body, {"region", "province"});
-        d.country = ValueOr(body, {"country"});
-        d.ip = ValueOr(body, {"ip", "query"});
-        d.confidence = 0.65f;
-        d.isValid = !d.city.empty();
-    }
-}
-
 // ---- block list ----
 
 bool IPConsensusValidator::IsCityBlocked(const std::string& city) const {
     if (city.empty()) return false;
-    const std::string name = NormalizeCity(city);
+    const std::string name = ConsensusAnswers::NormalizeCity(city);
     return std::find(blockedCities.begin(), blockedCities.end(), name) != blockedCities.end();
 }
 
@@ -219,7 +113,7 @@ std::optional<MultiAPIVerification> IPConsensusValidator::StoredResult() const {
 
 bool IPConsensusValidator::StoredResultIsFresh() const {
     if (!Preferences::HasKey(kCacheTimeKey)) return false;
-    auto cachedAt = vuvad::ParseRoundTripLocalTime(Preferences::GetString(kCacheTimeKey));
+    auto cachedAt = ParseStoredTime(Preferences::GetString(kCacheTimeKey));
     if (!cachedAt) return false;
     return HoursBetween(DateTime{*cachedAt}, GeoClock::Now()) < cacheDurationHours && StoredResult().has_value();
 }
@@ -247,7 +141,7 @@ void IPConsensusValidator::TestForceValidation() {
 
 void IPConsensusValidator::ShowCacheStatus() {
     if (StoredResultIsFresh()) {
-        auto cachedAt = vuvad::ParseRoundTripLocalTime(Preferences::GetString(kCacheTimeKey));
+        auto cachedAt = ParseStoredTime(Preferences::GetString(kCacheTimeKey));
         const double hours = std::floor(HoursBetween(DateTime{*cachedAt}, GeoClock::Now()));
         Log::Info(fmt::format("缓存有效: {} ({}小时前)", StoredResult()->city, vuvad::FormatFixed(hours, 1)));
     } else {
@@ -331,7 +225,7 @@ vuvad::Routine IPConsensusValidator::ServiceRequest(APIConfig api, std::uint64_t
         } else {
             detail.rawData = CutRawData(request.Body());
             try {
-                ReadAnswer(api.parserType, request.Body(), detail);
+                ConsensusAnswers::ReadAnswer(api.parserType, request.Body(), detail);
                 if (!detail.isValid) {
                     detail.error = "解析响应失败";
                     if (showDebugLogs) Log::Warning(api.name + " 验证失败: 无效响应");
@@ -377,7 +271,7 @@ void IPConsensusValidator::Vote() {
     }
     std::vector<CityVote> votes;  // in first-seen order
     for (const auto& reading : currentResults_) {
-        const std::string key = NormalizeCity(reading.city);
+        const std::string key = ConsensusAnswers::NormalizeCity(reading.city);
         int weight = 1;
         for (const auto& api : freeAPIs)
             if (api.name == reading.source) {
@@ -386,7 +280,7 @@ void IPConsensusValidator::Vote() {
             }
         auto it = std::find_if(votes.begin(), votes.end(), [&](const CityVote& v) { return v.city == key; });
         if (it == votes.end()) {
-            votes.push_back(CityVote{key});
+            votes.emplace_back().city = key;
             it = votes.end() - 1;
         }
         it->count += weight;

@@ -1,11 +1,8 @@
 #include "game/geo/PreciseGeoValidator.h"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -20,6 +17,7 @@
 #include "engine/net/NetSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "game/geo/GeoHttp.h"
+#include "game/geo/PreciseAnswers.h"
 #include "game/geo/GeoText.h"
 #include "game/geo/GeoTypes.h"
 
@@ -37,45 +35,7 @@ namespace {
 
 using vuvad::Log;
 
-const std::vector<std::pair<std::string, std::string>>& Translations() {
-    static const std::vector<std::pair<std::string, std::string>> table = {
-        {"Beijing", "北京"},  {"Shanghai", "上海"}, {"Guangzhou", "广州"}, {"Shenzhen", "深圳"},
-        {"Hangzhou", "杭州"}, {"Chengdu", "成都"},  {"Chongqing", "重庆"}, {"Wuhan", "武汉"},
-        {"Nanjing", "南京"},  {"Xi'an", "西安"},    {"Xian", "西安"},      {"Suzhou", "苏州"},
-        {"Changsha", "长沙"}, {"Xiamen", "厦门"},   {"Dongguan", "东莞"},  {"Fuzhou", "福州"},
-        {"Tianjin", "天津"},  {"Ningbo", "宁波"},   {"Qingdao", "青岛"},   {"Dalian", "大连"},
-    };
-    return table;
-}
-
-// Compiled patterns per key (the key is a pattern fragment as written); main thread only.
-struct KeyPatterns {
-    std::unique_ptr<RE2> quoted;
-    std::unique_ptr<RE2> raw;
-};
-
-const KeyPatterns& PatternsFor(std::string_view key) {
-    static std::unordered_map<std::string, KeyPatterns> cache;
-    std::string k(key);
-    auto it = cache.find(k);
-    if (it == cache.end()) {
-        RE2::Options options;
-        options.set_log_errors(false);
-        options.set_case_sensitive(false);
-        KeyPatterns p;
-        p.quoted = std::make_unique<RE2>("\"" + k + R"re("\s*:\s*"([^"]*)")re", options);
-        p.raw = std::make_unique<RE2>("\"" + k + R"re("\s*:\s*([^,}]*))re", options);
-        it = cache.emplace(std::move(k), std::move(p)).first;
-    }
-    return it->second;
-}
-
-const char* const kCitySuffixes[] = {"市", "县", "区", "自治州", "特别行政区"};
 const char* const kAlternativeCities[] = {"其他地区", "未指定", "保密地区"};
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 std::uint32_t Fnv1a(std::string_view text) {
     std::uint32_t hash = 2166136261u;
@@ -137,129 +97,13 @@ std::vector<CityMapping> PreciseGeoValidator::DefaultCityMappings() {
 
 PreciseGeoValidator::PreciseGeoValidator() : blockedCities(StandardBlockedCities()) {}
 
-// ---- reading answers ----
-
-std::optional<std::string> PreciseGeoValidator::ExtractJSONValue(std::string_view json, std::string_view key) {
-    const KeyPatterns& p = PatternsFor(key);
-    std::string value;
-    if (p.quoted->ok() && RE2::PartialMatch(json, *p.quoted, &value)) return value;
-    if (p.raw->ok() && RE2::PartialMatch(json, *p.raw, &value)) {
-        std::string text = TrimText(value);
-        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-        return text;
-    }
-    return std::nullopt;
-}
-
-std::string PreciseGeoValidator::TranslateToChinese(std::string_view city) {
-    for (const auto& [key, chinese] : Translations())
-        if (city == key) return chinese;
-    for (const auto& [key, chinese] : Translations())
-        if (EqualsIgnoringAsciiCase(city, key)) return chinese;
-    return std::string(city);
-}
-
-std::string PreciseGeoValidator::BuildAPIURL(const APIProvider& provider, const std::string& ip) {
-    std::string url = provider.urlTemplate;
-    if (url.find("{IP}") != std::string::npos) {
-        url = ReplaceAll(url, "{IP}", ip);
-    } else if (url.find("ip=") == std::string::npos && url.find("/json") == std::string::npos) {
-        url = AppendQueryParameter(url, "ip=" + ip);
-    }
-    if (provider.requiresAPIKey && !provider.apiKey.empty())
-        url = ReplaceAll(url, provider.apiKeyPlaceholder, provider.apiKey);
-    return WithCacheBuster(url);
-}
-
 std::string PreciseGeoValidator::NormalizeCityName(std::string_view name) const {
-    if (name.empty()) return {};
-    std::string city = TrimText(name);
-    for (const char* suffix : kCitySuffixes)
-        if (EndsWith(city, suffix)) {
-            city.erase(city.size() - std::string_view(suffix).size());
-            break;
-        }
-    for (const auto& m : cityMappings) {
-        if (m.originalName == city || m.normalizedName == city ||
-            std::find(m.aliases.begin(), m.aliases.end(), city) != m.aliases.end())
-            return m.normalizedName;
-    }
-    return RemoveWhiteSpace(city);
+    return PreciseAnswers::NormalizeCityName(name, cityMappings);
 }
 
 bool PreciseGeoValidator::ParseAPIResponse(const APIProvider& provider, std::string_view body, APIDetail& d) {
-    auto value = [&](std::initializer_list<std::string_view> keys) -> std::string {
-        for (auto key : keys)
-            if (auto v = ExtractJSONValue(body, key)) return *v;
-        return {};
-    };
-    auto translated = [](std::string city) { return HasChineseCharacter(city) ? city : TranslateToChinese(city); };
     try {
-        const std::string& parser = provider.responseParser;
-        if (parser == "IP_API") {
-            if (value({"status"}) != "success") {
-                auto message = ExtractJSONValue(body, "message");
-                d.error = message ? *message : "API返回失败状态";
-                return false;
-            }
-            d.city = value({"city"});
-            d.province = value({"regionName"});
-            d.country = value({"country"});
-            d.ip = value({"query"});
-            d.confidence = 0.85f;
-        } else if (parser == "IPAPI_CO") {
-            d.city = translated(value({"city"}));
-            d.province = value({"region"});
-            d.country = value({"country_name"});
-            d.ip = value({"ip"});
-            d.confidence = 0.8f;
-        } else if (parser == "IPINFO") {
-            d.city = translated(value({"city"}));
-            d.province = value({"region"});
-            d.country = value({"country"});
-            d.ip = value({"ip"});
-            d.confidence = 0.75f;
-        } else if (parser == "FREE_IP_API") {
-            d.city = value({"cityName"});
-            d.province = value({"regionName"});
-            d.country = value({"countryName"});
-            d.ip = value({"ipAddress"});
-            d.confidence = 0.7f;
-        } else if (parser == "IPGEOLOCATION") {
-            d.city = value({"city"});
-            d.province = value({"state_prov"});
-            d.country = value({"country_name"});
-            d.ip = value({"ip"});
-            d.confidence = 0.9f;
-        } else {
-            d.city = value({"city", "City", "cityName"});
-            d.province = value({"region", "province", "state"});
-            d.country = value({"country", "country_name", "countryName"});
-            d.ip = value({"ip", "query", "ipAddress"});
-            d.confidence = 0.6f;
-        }
-
-        d.isValid = false;
-        if (d.city.empty()) {
-            d.error = "城市信息为空";
-            return false;
-        }
-        d.city = NormalizeCityName(d.city);
-        const std::size_t length = Utf16Length(d.city);
-        if (length < 2 || length > 20) {
-            d.error = "城市名长度异常: " + d.city;
-            return false;
-        }
-        bool clean = true;
-        ForEachCharacter(d.city, [&](char32_t c) {
-            if (!(IsLetterOrDigit(c) || IsWhiteSpace(c) || c == U'-' || c == U'\u00B7')) clean = false;
-        });
-        if (!clean) {
-            d.error = "城市名包含无效字符: " + d.city;
-            return false;
-        }
-        d.isValid = true;
-        return true;
+        return PreciseAnswers::ReadAnswer(provider.responseParser, body, cityMappings, d);
     } catch (const std::exception& e) {
         d.isValid = false;
         d.error = std::string("解析异常: ") + e.what();
@@ -288,7 +132,7 @@ GeoLocationResult PreciseGeoValidator::AnalyzeAndReachConsensus(const std::vecto
             }
         auto it = std::find_if(buckets.begin(), buckets.end(), [&](const CityConsensus& b) { return b.city == city; });
         if (it == buckets.end()) {
-            buckets.push_back(CityConsensus{city});
+            buckets.emplace_back().city = city;
             it = buckets.end() - 1;
         }
         it->apiDetails.push_back(r);
@@ -332,14 +176,7 @@ GeoLocationResult PreciseGeoValidator::AnalyzeAndReachConsensus(const std::vecto
 // ---- block list ----
 
 bool PreciseGeoValidator::IsCityBlocked(const std::string& cityName) const {
-    if (cityName.empty()) return false;
-    const std::string name = NormalizeCityName(cityName);
-    if (name.empty()) return false;
-    if (std::find(blockedCities.begin(), blockedCities.end(), name) != blockedCities.end()) return true;
-    // An empty entry would be inside every name: it blocks nothing.
-    return std::any_of(blockedCities.begin(), blockedCities.end(), [&](const std::string& entry) {
-        return !entry.empty() && (name.find(entry) != std::string::npos || entry.find(name) != std::string::npos);
-    });
+    return PreciseAnswers::IsCityBlocked(cityName, blockedCities, cityMappings);
 }
 
 void PreciseGeoValidator::AddBlockedCity(const std::string& cityName) {
@@ -550,7 +387,7 @@ vuvad::Routine PreciseGeoValidator::ProviderRequest(APIProvider provider, std::s
         SetHeader(headers, "Accept", "application/json");
         SetHeader(headers, "User-Agent", "PreciseGeoValidator/1.0");
         vuvad::HttpRequest request = vuvad::HttpClient::Default().Get(
-            GeoHttp::Options(BuildAPIURL(provider, run->ip), provider.timeoutSeconds, std::move(headers)));
+            GeoHttp::Options(PreciseAnswers::BuildAPIURL(provider, run->ip), provider.timeoutSeconds, std::move(headers)));
         co_await vuvad::Await(request);
 
         detail.responseTime =

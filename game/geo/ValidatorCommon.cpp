@@ -53,6 +53,17 @@ std::int64_t LocalTicks(DateTime t) {
     return localSeconds * 10'000'000 + (sinceEpoch - seconds).count() / 100;
 }
 
+std::optional<vuvad::SystemTime> ParseStoredTime(std::string_view text) {
+    if (text.size() < 4) return std::nullopt;
+    int year = 0;
+    for (char c : text.substr(0, 4)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        year = year * 10 + (c - '0');
+    }
+    if (year < 1900 || year > 2200) return std::nullopt;
+    return vuvad::ParseRoundTripLocalTime(text);
+}
+
 std::string LocalTimeText(DateTime t) { return vuvad::FormatLocalTime(t.value); }
 
 std::string AppendQueryParameter(std::string_view url, std::string_view parameter) {

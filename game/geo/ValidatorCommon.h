@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/FieldCodec.h"
 #include "engine/math/NumberFormat.h"
 #include "engine/serial/JsonRecord.h"
 
@@ -35,6 +35,10 @@ double HoursBetween(DateTime from, DateTime to);
 std::int64_t LocalTicks(DateTime t);
 // "yyyy-MM-dd HH:mm:ss", local.
 std::string LocalTimeText(DateTime t);
+
+// The round-trip local form read back, for years 1900–2200 only: the engine's reader overflows its
+// nanosecond clock far outside them.
+std::optional<vuvad::SystemTime> ParseStoredTime(std::string_view text);
 
 // url + "?" or "&" (whichever the URL needs) + parameter.
 std::string AppendQueryParameter(std::string_view url, std::string_view parameter);
@@ -67,20 +71,9 @@ struct vuvad::JsonCodec<game::geo::DateTime> {
     static void Write(const game::geo::DateTime& v, OrderedJson& out) { out = vuvad::FormatRoundTripLocalTime(v.value); }
     static bool Read(const ReadJson& j, game::geo::DateTime& out, JsonReadContext& ctx) {
         if (!j.is_string()) return detail::ExpectedKind(ctx, "a date-time text", j);
-        auto t = vuvad::ParseRoundTripLocalTime(j.get_ref<const std::string&>());
+        auto t = game::geo::ParseStoredTime(j.get_ref<const std::string&>());
         if (!t) return ctx.Fail("expected a date-time \"yyyy-MM-ddTHH:mm:ss.fffffff+hh:mm\"");
         out.value = *t;
         return true;
-    }
-};
-
-template <>
-struct vuvad::FieldCodec<game::geo::DateTime> {
-    static const char* Name() { return "DateTime"; }
-    static void Read(const Json& j, game::geo::DateTime& out, LoadContext& ctx) {
-        if (!j.is_string()) return detail::ExpectKind(ctx, "a date-time text", j);
-        auto t = vuvad::ParseRoundTripLocalTime(j.get<std::string>());
-        if (t) out.value = *t;
-        else ctx.Error("expected a date-time \"yyyy-MM-ddTHH:mm:ss.fffffff+hh:mm\"");
     }
 };

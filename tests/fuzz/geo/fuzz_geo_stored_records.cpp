@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/serial/JsonRecord.h"
-#include "game/geo/IPConsensusValidator.h"
-#include "game/geo/PreciseGeoValidator.h"
+#include "game/geo/ConsensusRecords.h"
+#include "game/geo/PreciseRecords.h"
 
 namespace {
 

@@ -1,64 +1,54 @@
 // The answer readers of the consensus, precise and enhanced checks on arbitrary bodies, and what
-// the checks do with what they read (normalising, block lists, display texts): no crash, no hang,
-// no sanitizer report.
+// the checks then do with the city they read (normalising, translating, block lists): no crash,
+// no hang, no sanitizer report.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
-#include "game/geo/EnhancedIPService.h"
-#include "game/geo/IPConsensusValidator.h"
-#include "game/geo/PreciseGeoValidator.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    vuvad::Log::SetStderrEnabled(false);
-    return 0;
-}
+#include "game/geo/ConsensusAnswers.h"
+#include "game/geo/EnhancedAnswers.h"
+#include "game/geo/PreciseAnswers.h"
+#include "game/geo/ValidatorCommon.h"
 
 namespace {
 
 using namespace game::geo;
 
+const std::vector<CityMapping>& Mappings() {
+    static const std::vector<CityMapping> mappings = {
+        {"北京市", "北京", "Beijing", {"Beijing", "Peking"}, true},
+        {"广州市", "广州", "Guangzhou", {"Guangzhou", "Canton"}, true},
+    };
+    return mappings;
+}
+
 void Consensus(std::string_view body) {
-    static auto* validator = new IPConsensusValidator();
+    const auto& blocked = StandardBlockedCities();
     for (const char* parser : {"IPAPI", "IPAPICo", "MyIP", "IPInfo", "other"}) {
         VerificationDetail d;
-        IPConsensusValidator::ReadAnswer(parser, body, d);
-        (void)validator->IsCityBlocked(d.city);
+        ConsensusAnswers::ReadAnswer(parser, body, d);
+        (void)std::find(blocked.begin(), blocked.end(), ConsensusAnswers::NormalizeCity(d.city));
     }
-    (void)IPConsensusValidator::TranslateToChinese(body);
+    (void)ConsensusAnswers::TranslateToChinese(body);
 }
 
 void Precise(std::string_view body) {
-    static auto* validator = [] {
-        auto* v = new PreciseGeoValidator();
-        v->cityMappings = PreciseGeoValidator::DefaultCityMappings();
-        v->enableDetailedLogging = false;
-        return v;
-    }();
     for (const char* parser : {"IP_API", "IPAPI_CO", "IPINFO", "FREE_IP_API", "IPGEOLOCATION", "other"}) {
-        APIProvider p;
-        p.name = parser;
-        p.responseParser = parser;
         APIDetail d;
-        if (validator->ParseAPIResponse(p, body, d)) (void)validator->IsCityBlocked(d.city);
+        if (PreciseAnswers::ReadAnswer(parser, body, Mappings(), d))
+            (void)PreciseAnswers::IsCityBlocked(d.city, StandardBlockedCities(), Mappings());
     }
-    (void)validator->NormalizeCityName(body);
+    (void)PreciseAnswers::IsCityBlocked(body, StandardBlockedCities(), Mappings());
 }
 
 void Enhanced(std::string_view body) {
-    static auto* service = [] {
-        auto* s = new EnhancedIPService();
-        s->debugMode = false;
-        return s;
-    }();
     for (const char* provider : {"IP-API", "IPAPICo", "other"}) {
-        service->locationCache = EnhancedIPService::ReadAnswer(provider, body);
-        service->ProcessBlocking();
-        (void)service->CreateLocationData();
+        const auto fields = EnhancedAnswers::ReadAnswer(provider, body);
+        if (auto it = fields.find("city"); it != fields.end()) (void)EnhancedAnswers::RemoveCitySuffix(it->second);
+        if (auto it = fields.find("latitude"); it != fields.end()) (void)vuvad::ParseFloat(it->second);
     }
-    (void)service->IsCityInBlockedList(std::string(body));
 }
 
 }  // namespace
@@ -68,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Consensus(body);
     Precise(body);
     Enhanced(body);
+    (void)Utf16Prefix(body, 200);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "game/geo/EnhancedAnswers.h"
 #include "game/geo/EnhancedIPService.h"
 #include "tests/game/geo/ValidatorTestSupport.h"
 
@@ -18,32 +19,32 @@ using Fields = std::map<std::string, std::string>;
 
 TEST(EnhancedReaders, ReadRecordedAnswers) {
     using validator_test::Sample;
-    EXPECT_EQ(EnhancedIPService::ReadAnswer("IP-API", Sample("ip-api_zh-CN_Guangzhou_ihmily.json")),
+    EXPECT_EQ(EnhancedAnswers::ReadAnswer("IP-API", Sample("ip-api_zh-CN_Guangzhou_ihmily.json")),
               (Fields{{"ip", "121.8.215.106"}, {"city", "广州市"}, {"region", "广东"}, {"country", "中国"},
                       {"countryCode", "CN"}, {"latitude", "23.1181"}, {"longitude", "113.2539"},
                       {"timezone", "Asia/Shanghai"}, {"isp", "Chinanet"}}));
-    EXPECT_EQ(EnhancedIPService::ReadAnswer("IPAPICo", Sample("ipapi-co_Guangzhou_ihmily.json")),
+    EXPECT_EQ(EnhancedAnswers::ReadAnswer("IPAPICo", Sample("ipapi-co_Guangzhou_ihmily.json")),
               (Fields{{"ip", "121.8.215.106"}, {"city", "Guangzhou"}, {"region", "Guangdong"}, {"country", "China"},
                       {"latitude", "23.1181"}, {"longitude", "113.2539"}, {"timezone", "Asia/Shanghai"},
                       {"isp", "Chinanet"}}));
     // A null region is no region; a quoted latitude is read as a number.
-    auto hk = EnhancedIPService::ReadAnswer("IPAPICo", Sample("ipapi-co_HongKong_region-null_ihmily.json"));
+    auto hk = EnhancedAnswers::ReadAnswer("IPAPICo", Sample("ipapi-co_HongKong_region-null_ihmily.json"));
     EXPECT_FALSE(hk.contains("region"));
-    EXPECT_EQ(EnhancedIPService::ReadAnswer("IPAPICo", Sample("freegeoip_74.200.247.60_strings_geocoder.json"))["latitude"],
+    EXPECT_EQ(EnhancedAnswers::ReadAnswer("IPAPICo", Sample("freegeoip_74.200.247.60_strings_geocoder.json"))["latitude"],
               "27.5");
-    EXPECT_EQ(EnhancedIPService::ReadAnswer("Other", Sample("ip-sb_geoip_Guangzhou_ihmily.json")),
+    EXPECT_EQ(EnhancedAnswers::ReadAnswer("Other", Sample("ip-sb_geoip_Guangzhou_ihmily.json")),
               (Fields{{"ip", "121.8.215.106"}, {"city", "Guangzhou"}, {"region", "Guangdong"}, {"country", "China"}}));
-    EXPECT_EQ(EnhancedIPService::ReadAnswer("Other", R"({"IP":"1.1.1.1","City":" 上海 ","Province":"上海"})"),
+    EXPECT_EQ(EnhancedAnswers::ReadAnswer("Other", R"({"IP":"1.1.1.1","City":" 上海 ","Province":"上海"})"),
               (Fields{{"ip", "1.1.1.1"}, {"city", "上海"}, {"region", "上海"}}));
-    EXPECT_TRUE(EnhancedIPService::ReadAnswer("IP-API", "<html>not json</html>").empty());
+    EXPECT_TRUE(EnhancedAnswers::ReadAnswer("IP-API", "<html>not json</html>").empty());
 }
 
 TEST(EnhancedReaders, SuffixRemovalTakesOneSuffix) {
-    EXPECT_EQ(EnhancedIPService::RemoveCitySuffix("广州市"), "广州");
-    EXPECT_EQ(EnhancedIPService::RemoveCitySuffix("延边自治州"), "延边");
-    EXPECT_EQ(EnhancedIPService::RemoveCitySuffix("市区"), "市");
-    EXPECT_EQ(EnhancedIPService::RemoveCitySuffix("Shanghai"), "Shanghai");
-    EXPECT_EQ(EnhancedIPService::RemoveCitySuffix(""), "");
+    EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("广州市"), "广州");
+    EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("延边自治州"), "延边");
+    EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("市区"), "市");
+    EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("Shanghai"), "Shanghai");
+    EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix(""), "");
 }
 
 class EnhancedTest : public validator_test::ValidatorFixture {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/NumberFormat.h"
 #include "engine/serial/JsonRecord.h"
+#include "game/geo/ConsensusAnswers.h"
 #include "game/geo/IPConsensusValidator.h"
 #include "tests/game/geo/ValidatorTestSupport.h"
 
@@ -48,7 +49,7 @@ TEST(ConsensusReaders, ReadRecordedAnswers) {
         SCOPED_TRACE(c.sample);
         VerificationDetail d;
         const bool pretty = std::string(c.sample).find("full-fields") != std::string::npos;
-        IPConsensusValidator::ReadAnswer(c.parser, pretty ? validator_test::Sample(c.sample) : validator_test::CompactSample(c.sample), d);
+        ConsensusAnswers::ReadAnswer(c.parser, pretty ? validator_test::Sample(c.sample) : validator_test::CompactSample(c.sample), d);
         EXPECT_EQ(d.isValid, c.valid);
         EXPECT_EQ(d.city, c.city);
         EXPECT_EQ(d.province, c.province);
@@ -60,7 +61,7 @@ TEST(ConsensusReaders, ReadRecordedAnswers) {
 
 TEST(ConsensusReaders, CompactIpApiAnswerIsValid) {
     VerificationDetail d;
-    IPConsensusValidator::ReadAnswer(
+    ConsensusAnswers::ReadAnswer(
         "IPAPI", R"({"status":"success","country":"中国","regionName":"北京","city":"北京市","query":"1.2.3.4"})", d);
     EXPECT_TRUE(d.isValid);
     EXPECT_EQ(d.city, "北京");
@@ -68,9 +69,9 @@ TEST(ConsensusReaders, CompactIpApiAnswerIsValid) {
 
 TEST(ConsensusReaders, CitiesThatNormaliseToNothingDoNotVote) {
     VerificationDetail d;
-    IPConsensusValidator::ReadAnswer("IPInfo", R"({"city":"市 区"})", d);
+    ConsensusAnswers::ReadAnswer("IPInfo", R"({"city":"市 区"})", d);
     EXPECT_FALSE(d.isValid);
-    IPConsensusValidator::ReadAnswer("MyIP", R"({"city":"  ","country":"中国"})", d);
+    ConsensusAnswers::ReadAnswer("MyIP", R"({"city":"  ","country":"中国"})", d);
     EXPECT_TRUE(d.isValid);
     EXPECT_EQ(d.city, "未知城市");
 }
@@ -91,19 +92,19 @@ TEST(ConsensusReaders, ExtractorTakesOnlyNonEmptyQuotedValues) {
         {R"({"city":"unterminated)", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(IPConsensusValidator::ExtractValue(c.body, "city"), c.city) << c.body;
+    for (const auto& c : cases) EXPECT_EQ(ConsensusAnswers::ExtractValue(c.body, "city"), c.city) << c.body;
 }
 
 TEST(ConsensusReaders, NormaliseAndTranslate) {
-    EXPECT_EQ(IPConsensusValidator::NormalizeCity("北京市"), "北京");
-    EXPECT_EQ(IPConsensusValidator::NormalizeCity(" 朝阳区 "), "朝阳");
-    EXPECT_EQ(IPConsensusValidator::NormalizeCity("县城市区"), "城");
-    EXPECT_EQ(IPConsensusValidator::NormalizeCity("\t北京\u3000"), "北京");
-    EXPECT_EQ(IPConsensusValidator::TranslateToChinese("Shanghai Shi"), "上海");
-    EXPECT_EQ(IPConsensusValidator::TranslateToChinese("Xi'an"), "西安");
-    EXPECT_EQ(IPConsensusValidator::TranslateToChinese("People's Republic of China"), "中国");
-    EXPECT_EQ(IPConsensusValidator::TranslateToChinese("beijing"), "beijing");
-    EXPECT_EQ(IPConsensusValidator::TranslateToChinese("Tokyo"), "Tokyo");
+    EXPECT_EQ(ConsensusAnswers::NormalizeCity("北京市"), "北京");
+    EXPECT_EQ(ConsensusAnswers::NormalizeCity(" 朝阳区 "), "朝阳");
+    EXPECT_EQ(ConsensusAnswers::NormalizeCity("县城市区"), "城");
+    EXPECT_EQ(ConsensusAnswers::NormalizeCity("\t北京\u3000"), "北京");
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Shanghai Shi"), "上海");
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Xi'an"), "西安");
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("People's Republic of China"), "中国");
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("beijing"), "beijing");
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Tokyo"), "Tokyo");
 }
 
 // ---- the component against stand-ins ----

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/NumberFormat.h"
+#include "game/geo/PreciseAnswers.h"
 #include "game/geo/PreciseGeoValidator.h"
 #include "tests/game/geo/ValidatorTestSupport.h"
 
@@ -43,7 +44,7 @@ TEST(PreciseReaders, ExtractorPrefersQuotedValuesThenTakesRawText) {
         {R"({"a(":"x"})", "a(", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PreciseGeoValidator::ExtractJSONValue(c.body, c.key), c.value) << c.body << " / " << c.key;
+        EXPECT_EQ(PreciseAnswers::ExtractJSONValue(c.body, c.key), c.value) << c.body << " / " << c.key;
 }
 
 class PreciseTest : public validator_test::ValidatorFixture {
@@ -174,7 +175,7 @@ TEST_F(PreciseTest, UrlsGetTheIpOnlyWhereTheTemplateHasNoneAndAlwaysTheCacheBust
         p.urlTemplate = c.url;
         p.requiresAPIKey = c.requiresKey;
         p.apiKey = c.key;
-        const std::string url = PreciseGeoValidator::BuildAPIURL(p, "9.9.9.9");
+        const std::string url = PreciseAnswers::BuildAPIURL(p, "9.9.9.9");
         EXPECT_EQ(url.substr(0, std::string(c.expected).size()), c.expected) << c.url;
         EXPECT_NO_THROW(std::stoll(url.substr(std::string(c.expected).size()))) << url;
     }

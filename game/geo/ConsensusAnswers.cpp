@@ -1,0 +1,121 @@
+#include "game/geo/ConsensusAnswers.h"
+
+#include <re2/re2.h>
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "game/geo/GeoText.h"
+#include "game/geo/ValidatorCommon.h"
+
+namespace game::geo {
+namespace {
+
+constexpr const char* kUnknownCity = "未知城市";
+
+const std::vector<std::pair<std::string, std::string>>& Translations() {
+    static const std::vector<std::pair<std::string, std::string>> table = {
+        {"Beijing", "北京"},   {"Shanghai", "上海"}, {"Guangzhou", "广州"}, {"Shenzhen", "深圳"},
+        {"Hangzhou", "杭州"},  {"Chengdu", "成都"},  {"Chongqing", "重庆"}, {"Wuhan", "武汉"},
+        {"Nanjing", "南京"},   {"Xi'an", "西安"},    {"Xian", "西安"},      {"Suzhou", "苏州"},
+        {"Changsha", "长沙"},  {"Xiamen", "厦门"},   {"Dongguan", "东莞"},  {"Fuzhou", "福州"},
+        {"China", "中国"},     {"United States", "美国"},
+    };
+    return table;
+}
+
+// One compiled pattern per key; everything runs on the main thread.
+const RE2& ValuePattern(std::string_view key) {
+    static std::unordered_map<std::string, std::unique_ptr<RE2>> cache;
+    std::string k(key);
+    auto it = cache.find(k);
+    if (it == cache.end()) {
+        RE2::Options options;
+        options.set_log_errors(false);
+        auto re = std::make_unique<RE2>("\"" + RE2::QuoteMeta(k) + R"re("\s*:\s*"([^"]+)")re", options);
+        it = cache.emplace(std::move(k), std::move(re)).first;
+    }
+    return *it->second;
+}
+
+std::string ValueOr(std::string_view body, std::initializer_list<std::string_view> keys) {
+    for (auto key : keys)
+        if (auto v = ConsensusAnswers::ExtractValue(body, key)) return *v;
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> ConsensusAnswers::ExtractValue(std::string_view body, std::string_view key) {
+    const RE2& re = ValuePattern(key);
+    if (!re.ok()) return std::nullopt;
+    std::string value;
+    if (!RE2::PartialMatch(body, re, &value)) return std::nullopt;
+    return value;
+}
+
+std::string ConsensusAnswers::NormalizeCity(std::string_view city) {
+    if (city.empty()) return {};
+    std::string out(city);
+    for (std::string_view drop : {"市", "县", "区", " "}) out = ReplaceAll(out, drop, "");
+    return TrimText(out);
+}
+
+std::string ConsensusAnswers::TranslateToChinese(std::string_view city) {
+    for (const auto& [key, chinese] : Translations())
+        if (city == key) return chinese;
+    for (const auto& [key, chinese] : Translations())
+        if (city.find(key) != std::string_view::npos) return chinese;
+    return std::string(city);
+}
+
+void ConsensusAnswers::ReadAnswer(std::string_view parserType, std::string_view body, VerificationDetail& d) {
+    auto translated = [](const std::string& city) {
+        return NormalizeCity(HasChineseCharacter(city) ? city : TranslateToChinese(city));
+    };
+    d.isValid = false;
+    if (parserType == "IPAPI") {
+        d.city = NormalizeCity(ValueOr(body, {"city"}));
+        d.province = ValueOr(body, {"regionName"});
+        d.country = ValueOr(body, {"country"});
+        d.ip = ValueOr(body, {"query"});
+        d.confidence = 0.85f;
+        d.isValid = body.find("\"status\":\"success\"") != std::string_view::npos && !d.city.empty();
+    } else if (parserType == "IPAPICo") {
+        d.city = translated(ValueOr(body, {"city"}));
+        d.province = ValueOr(body, {"region"});
+        d.country = ValueOr(body, {"country_name"});
+        d.ip = ValueOr(body, {"ip"});
+        d.confidence = 0.8f;
+        d.isValid = !d.city.empty();
+    } else if (parserType == "MyIP") {
+        d.city = NormalizeCity(ValueOr(body, {"city"}));
+        d.country = ValueOr(body, {"country"});
+        d.ip = ValueOr(body, {"ip"});
+        d.confidence = 0.7f;
+        d.isValid = !d.city.empty();
+        if (!d.isValid && !d.country.empty()) {
+            d.city = kUnknownCity;
+            d.confidence = 0.5f;
+            d.isValid = true;
+        }
+    } else if (parserType == "IPInfo") {
+        d.city = translated(ValueOr(body, {"city"}));
+        d.province = ValueOr(body, {"region"});
+        d.country = ValueOr(body, {"country"});
+        d.ip = ValueOr(body, {"ip"});
+        d.confidence = 0.75f;
+        d.isValid = !d.city.empty();
+    } else {
+        d.city = NormalizeCity(ValueOr(body, {"city", "City", "cityName"}));
+        d.province = ValueOr(body, {"region", "province"});
+        d.country = ValueOr(body, {"country"});
+        d.ip = ValueOr(body, {"ip", "query"});
+        d.confidence = 0.65f;
+        d.isValid = !d.city.empty();
+    }
+}
+
+}  // namespace game::geo
