@@ -21,6 +21,7 @@
 #include "game/host/HostTypes.h"
 #include "game/misc/MiscTypes.h"
 #include "game/rewards/RewardsTypes.h"
+#include "game/shell/MergeFlowTypes.h"
 #include "game/shell/ShellTypes.h"
 
 namespace game {
@@ -42,6 +43,7 @@ void RegisterAllTypes() {
     vuvad::RegisterUiTypes();
     vuvad::RegisterAudioTypes();
     GameData::MyScripts::RegisterShellTypes();
+    GameData::MyScripts::RegisterMergeFlowTypes();
     game::host::RegisterHostTypes();
     game::rewards::RegisterRewardsTypes();
     game::misc::RegisterMiscTypes();

@@ -1,0 +1,410 @@
+#include "game/shell/GamePlayManager.h"
+
+#include <charconv>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneData.h"
+#include "engine/core/Value.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/cameras/PerfectCameraController.h"
+#include "game/host/Constant.h"
+#include "game/merge/BallController.h"
+#include "game/merge/PlayerBallMerge.h"
+#include "game/rewards/AdsCaller.h"
+#include "game/shell/Controls.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/GamePlayUIManager.h"
+#include "game/shell/LevelBasedParams.h"
+#include "game/shell/Levels.h"
+#include "game/shell/PlayerPrefsHandler.h"
+#include "game/shell/SoundController.h"
+
+namespace GameData::MyScripts {
+
+using vuvad::GameObject;
+using vuvad::Log;
+using vuvad::Transform;
+
+namespace {
+
+constexpr float kLevelStartDelay = 0.25f;
+constexpr float kRewardDelay = 0.2f;
+constexpr float kLevelCompleteHold = 2.0f;
+
+std::string CurrentModeName() { return GameManager::GetModeName(PlayerPrefsHandler::CurrentMode()); }
+
+// The saved level of the current mode, or 0 (with an error) when it is not a level of the cycle.
+int SavedLevelNumber(bool report) {
+    int n = PlayerPrefsHandler::GetCurrentLevel(CurrentModeName());
+    if (n >= 0 && n < PlayerPrefsHandler::MergeBallsTotalLevels) return n;
+    if (report)
+        Log::Error("GamePlayManager: saved level " + std::to_string(n) + " is not a level of the cycle (0 to " +
+                   std::to_string(PlayerPrefsHandler::MergeBallsTotalLevels - 1) + "); playing level 0");
+    return 0;
+}
+
+int LevelIndexOf(int levelNumber) {
+    const std::string& entry = PlayerPrefsHandler::LevelsSequenceArray[static_cast<std::size_t>(levelNumber)];
+    int index = 0;
+    auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), index);
+    if (ec != std::errc() || end != entry.data() + entry.size()) {
+        Log::Error("GamePlayManager: level order entry '" + entry + "' is not a number; playing level 0");
+        return 0;
+    }
+    return index;
+}
+
+// Components the level flow reaches by their registered operation: they belong to parts of the game
+// (skins, the infinite ball) that this library does not build on.
+bool CallOperationOn(GameObject& object, const char* operation) {
+    for (auto& c : object.components()) {
+        const vuvad::TypeInfo* type = c->typeInfo();
+        if (c->IsPendingDestroy() || !type) continue;
+        if (const vuvad::OperationInfo* op = type->FindOperation(operation, vuvad::ArgKind::None)) {
+            op->call(*c, vuvad::Value{});
+            return true;
+        }
+    }
+    return false;
+}
+
+PerfectCameraController* CameraOf(GameObject* camera) {
+    return camera ? camera->GetComponentInChildren<PerfectCameraController>(true) : nullptr;
+}
+
+}  // namespace
+
+void GamePlayManager::Awake() {
+    instance_ = vuvad::Ref<GamePlayManager>(this);
+    if (auto* sound = SoundController::Instance()) sound->PlayBackgroundMusic();
+    int skins = PlayerPrefsHandler::BallSkinsUnlocked();
+    for (int i = 0; i < kSkinCount; ++i) isBallUnlocked[static_cast<std::size_t>(i)] = (skins >> i) & 1;
+    if (vuvad::Preferences::GetInt(PlayerPrefsHandler::FirstPlayKey, 0) == 0)
+        vuvad::Preferences::SetInt(PlayerPrefsHandler::FirstPlayKey, 1);
+}
+
+void GamePlayManager::Start() {
+    if (auto* ads = game::rewards::AdsCaller::Instance()) ads->ShowBanner();
+    CurrentLevelSettings();
+}
+
+void GamePlayManager::OnDestroy() {
+    if (instance_.get() == this) instance_.Reset();
+}
+
+bool GamePlayManager::MergeMode() const { return PlayerPrefsHandler::CurrentMode() == 0; }
+bool GamePlayManager::InfiniteMode() const { return PlayerPrefsHandler::CurrentMode() == 1; }
+
+bool GamePlayManager::IsGameReadyToPlay() const {
+    return gameStartFlag && !gamePauseFlag && !gameOverFlag && !gameCompleteFlag;
+}
+
+void GamePlayManager::SetGameToPlay(int no) {
+    gameStartFlag = gamePauseFlag = gameOverFlag = gameCompleteFlag = false;
+    switch (no) {
+        case 0: gameStartFlag = true; break;
+        case 1: gamePauseFlag = true; break;
+        case 2: gameOverFlag = true; break;
+        default: gameCompleteFlag = true; break;
+    }
+}
+
+void GamePlayManager::CurrentLevelSettings() {
+    // The player and camera are known in every mode: later steps of either mode reach them.
+    if (ballController) {
+        currentPlayer = &ballController->gameObject();
+        playerCamera = oldCamera;
+    }
+    if (GameManager::Instance() && InfiniteMode()) {
+        if (ballController) AttachCamera();
+        if (uiManager) uiManager->SwitchMenu(PlayerPrefsHandler::HUD);
+        return;
+    }
+    if (!ballController) {
+        Log::Warning("ballController is not assigned in GamePlayManager. Skipping CurrentLevelSettings.");
+        return;
+    }
+    int index = LevelIndexOf(SavedLevelNumber(true));
+    if (!BuildLevel(index)) {
+        if (index == 0 || !BuildLevel(0)) {
+            Log::Error("GamePlayManager: no level could be built; the scene stays without a level");
+            return;
+        }
+        Log::Error("GamePlayManager: playing level 0 instead of level " + std::to_string(index));
+    }
+    currentLevel->SetGamePlayManager();
+    if (Transform* start = StartPoint())
+        currentPlayer->transform().SetPositionAndRotation(start->position(), start->rotation());
+    else
+        Log::Warning("GamePlayManager: playerPositions has no start point " + std::to_string(levelIndex_));
+    currentPlayer->SetActive(true);
+    if (playerCamera) playerCamera->SetActive(true);
+    AttachCamera();
+    if (MergeMode()) PlaceEndingScene();
+    StartRoutine(LevelStart());
+}
+
+bool GamePlayManager::BuildLevel(int index) {
+    std::string why;
+    auto levels = vuvad::Resources::Load<Levels>(Levels::ResourceName, &why);
+    if (!levels) {
+        Log::Error("GamePlayManager: no level list '" + std::string(Levels::ResourceName) + "': " + why);
+        return false;
+    }
+    auto prefab = levels->Level(index, &why);
+    if (!prefab) {
+        Log::Error("GamePlayManager: " + why);
+        return false;
+    }
+    GameObject* level = vuvad::Instantiate(*prefab);
+    if (!level) return false;  // Instantiate logged why
+    auto* params = level->GetComponent<LevelBasedParams>();
+    if (!params) {
+        Log::Error("GamePlayManager: level object '" + prefab->name + "' has no LevelBasedParams");
+        vuvad::Destroy(level);
+        return false;
+    }
+    currentLevel = params;
+    levelIndex_ = index;
+    return true;
+}
+
+Transform* GamePlayManager::StartPoint() const {
+    if (!playerPositions || levelIndex_ < 0 || levelIndex_ >= playerPositions->childCount()) return nullptr;
+    return playerPositions->GetChild(levelIndex_);
+}
+
+void GamePlayManager::PlaceEndingScene() {
+    auto* gm = GameManager::Instance();
+    int i = gm ? gm->GetEndingSceneIndex() : 0;
+    if (i < 0 || i >= static_cast<int>(endingScenes.size()) || !endingScenes[static_cast<std::size_t>(i)]) {
+        Log::Warning("GamePlayManager: no ending scene " + std::to_string(i));
+    } else {
+        GameObject& ending = *endingScenes[static_cast<std::size_t>(i)];
+        if (Transform* point = currentLevel->GetEndingScenePoint(i)) ending.transform().SetPosition(point->position());
+        else Log::Warning("GamePlayManager: the level has no ending point " + std::to_string(i));
+        ending.SetActive(true);
+    }
+    if (gm) gm->SetEndingSceneIndex();
+}
+
+vuvad::Routine GamePlayManager::LevelStart() {
+    co_await vuvad::WaitForSeconds(kLevelStartDelay);
+    if (uiManager) uiManager->SwitchMenu(PlayerPrefsHandler::HUD);
+    if (currentLevel) currentLevel->onLevelStart.Invoke();
+}
+
+void GamePlayManager::AttachCamera() {
+    auto* camera = CameraOf(playerCamera.get());
+    if (!camera || !ballController) {
+        Log::Warning("GamePlayManager: the player camera has no PerfectCameraController; it follows nothing");
+        return;
+    }
+    camera->target = ballController->GetCameraTarget();
+}
+
+void GamePlayManager::DetachCamera() {
+    if (auto* camera = CameraOf(playerCamera.get())) camera->target = nullptr;
+}
+
+void GamePlayManager::StartPlaying() {
+    if (ballController) ballController->StartMovement(true);
+    else Log::Warning("GamePlayManager.StartPlaying: ballController is not assigned");
+}
+
+void GamePlayManager::EnablePlayer(bool flag) {
+    if (currentPlayer) currentPlayer->SetActive(flag);
+    if (ballController) ballController->startRun = flag;
+}
+
+void GamePlayManager::GameComplete(float delay) {
+    // Either end settles the level once: a second call would advance it twice.
+    if (gameOverFlag || gameCompleteFlag) return;
+    gameCompleteFlag = true;
+    if (uiManager) uiManager->HideAll();
+    if (InfiniteMode()) {
+        PlayerPrefsHandler::SetCurrentLevel(PlayerPrefsHandler::InfiniteModeName, 0);
+    } else {
+        int n = SavedLevelNumber(false);
+        int next = n >= PlayerPrefsHandler::MergeBallsTotalLevels - 1 ? 0 : n + 1;
+        PlayerPrefsHandler::SetCurrentLevel(CurrentModeName(), next);
+        PlayerPrefsHandler::SetLevelsCounter(PlayerPrefsHandler::LevelsCounter() + 1);
+    }
+    StartRoutine(LevelCompleteSequence(delay));
+}
+
+vuvad::Routine GamePlayManager::LevelCompleteSequence(float delay) {
+    if (uiManager && uiManager->controls) uiManager->controls->EnableHud(false);
+    co_await vuvad::WaitForSeconds(delay);
+    LevelCompleteAdPoint();
+    if (uiManager) uiManager->SwitchMenu(PlayerPrefsHandler::LevelComplete);
+    co_await vuvad::WaitForSeconds(kLevelCompleteHold);
+    Restart();
+}
+
+void GamePlayManager::LevelCompleteAdPoint() {
+    // After the last level of the cycle (saved level back at 0) and in infinite mode: no ad break.
+    if (PlayerPrefsHandler::GetCurrentLevel(CurrentModeName()) == 0) return;
+    if (auto* bridge = game::host::Constant::Require("GamePlayManager.LevelComplete")) bridge->changeState(3);
+}
+
+void GamePlayManager::GameOver(float delay) {
+    if (gameCompleteFlag || gameOverFlag) return;
+    gameOverFlag = true;
+    DetachCamera();
+    if (auto* bridge = game::host::Constant::Require("GamePlayManager.GameOver")) bridge->changeState(3);
+    StartRoutine(GameOverSequence(delay));
+}
+
+vuvad::Routine GamePlayManager::GameOverSequence(float delay) {
+    if (uiManager) uiManager->CloseMenu(PlayerPrefsHandler::HUD);
+    co_await vuvad::WaitForSeconds(delay);
+    if (MergeMode()) {
+        auto* bridge = game::host::Constant::Require("GamePlayManager.GameOver");
+        if (bridge && bridge->getReward() && uiManager) uiManager->SwitchMenu(PlayerPrefsHandler::RevivePopup);
+        else Restart();
+        co_return;
+    }
+    if (ballController) SetHighScore(ballController->GetScore());
+    Restart();
+}
+
+void GamePlayManager::Restart() {
+    if (auto* gm = GameManager::Instance()) gm->StartMode();
+    else Log::Warning("GamePlayManager: no game manager; the scene is not reloaded");
+}
+
+void GamePlayManager::RevivePlayer() {
+    if (auto* gm = GameManager::Instance()) gm->isRevived = true;
+    if (!currentPlayer) {
+        Log::Warning("GamePlayManager.RevivePlayer: there is no player in this scene");
+        return;
+    }
+    Transform* point = currentLevel ? currentLevel->GetRevivePoint() : nullptr;
+    if (!point) point = StartPoint();
+    auto* body = currentPlayer->GetComponent<vuvad::Rigidbody>();
+    if (body) body->SetKinematic(true);
+    if (point) currentPlayer->transform().SetPositionAndRotation(point->position(), point->rotation());
+    if (uiManager) {
+        uiManager->SwitchMenu(PlayerPrefsHandler::HUD);
+        if (Controls* hud = uiManager->controls.get()) {
+            hud->EnableMenuItems(true);
+            hud->DisableControls();
+        }
+    }
+    AttachCamera();
+    if (ballController) ballController->StartMovement(false);
+    if (body) body->SetKinematic(false);
+    if (levelFailTrigger) levelFailTrigger->SetActive(true);
+    gameOverFlag = false;
+}
+
+void GamePlayManager::UpgradeBall() { Invoke(&GamePlayManager::InvokeBallUpgrade, kRewardDelay); }
+void GamePlayManager::RewardShield() { Invoke(&GamePlayManager::InvokeBallShield, kRewardDelay); }
+void GamePlayManager::RewardMagnet() { Invoke(&GamePlayManager::InvokeBallMagnet, kRewardDelay); }
+void GamePlayManager::RewardSkin() { Invoke(&GamePlayManager::InvokeBallSkin, kRewardDelay); }
+void GamePlayManager::DownGradeWall() { Invoke(&GamePlayManager::InvokeDownGradeWall, kRewardDelay); }
+
+namespace {
+PlayerBallMerge* PlayerBallOf(const vuvad::Ref<GameObject>& player, const char* caller) {
+    auto* ball = player ? player->GetComponent<PlayerBallMerge>() : nullptr;
+    if (!ball) Log::Warning(std::string("GamePlayManager.") + caller + ": the player has no PlayerBallMerge");
+    return ball;
+}
+}  // namespace
+
+void GamePlayManager::InvokeBallUpgrade() {
+    if (auto* ball = PlayerBallOf(currentPlayer, "InvokeBallUpgrade"))
+        ball->SpecificUpgrade(currentLevel ? currentLevel->ballUpgradeValue : LevelBasedParams::kDefaultUpgradeValue);
+}
+
+void GamePlayManager::InvokeBallShield() {
+    if (currentLevel) currentLevel->DisablePowerUpPoint("Shield");
+    if (auto* ball = PlayerBallOf(currentPlayer, "InvokeBallShield")) ball->ActivateShield();
+}
+
+void GamePlayManager::InvokeBallMagnet() {
+    if (MergeMode() && currentLevel) currentLevel->DisablePowerUpPoint("Magnet");
+    if (ballController) ballController->StartMagnetEffect();
+    else Log::Warning("GamePlayManager.InvokeBallMagnet: ballController is not assigned");
+}
+
+void GamePlayManager::InvokeBallSkin() {
+    if (!MergeMode()) return;
+    if (currentLevel) currentLevel->DisablePowerUpPoint("BallSkin");
+    if (!currentPlayer || !CallOperationOn(*currentPlayer, "ApplySkin"))
+        Log::Warning("GamePlayManager.InvokeBallSkin: the player has no skin handler; the skin is not shown");
+}
+
+void GamePlayManager::InvokeDownGradeWall() {
+    if (!currentPlayer || !CallOperationOn(*currentPlayer, "WallUpgrade"))
+        Log::Warning("GamePlayManager.InvokeDownGradeWall: the player has no infinite ball; no wall is lowered");
+}
+
+void GamePlayManager::SaveBallSkinUnlocked(int index) {
+    if (index < 0 || index >= kSkinCount) {
+        Log::Error("GamePlayManager.SaveBallSkinUnlocked: there is no skin " + std::to_string(index));
+        return;
+    }
+    isBallUnlocked[static_cast<std::size_t>(index)] = true;
+    PlayerPrefsHandler::SetBallSkinsUnlocked(PlayerPrefsHandler::BallSkinsUnlocked() | (1 << index));
+}
+
+void GamePlayManager::SetHighScore(int newScore) {
+    if (newScore <= PlayerPrefsHandler::HighScore()) return;
+    PlayerPrefsHandler::SetHighScore(newScore);
+    if (uiManager && uiManager->controls) uiManager->controls->SetHighScoreText(newScore);
+}
+
+std::array<std::string, 2> GamePlayManager::LevelProgressionNames() const {
+    std::string m = CurrentModeName();
+    std::string k = std::to_string(PlayerPrefsHandler::LevelsCounter() + 1);
+    return {"Mode " + m + " Level " + k, "Mode_" + m + "_Level_" + k};
+}
+
+std::array<std::string, 2> GamePlayManager::InfiniteProgressionNames(int patchesCount) const {
+    std::string m = CurrentModeName();
+    std::string c = std::to_string(patchesCount);
+    return {"Mode " + m + " PatchesCount " + c, "Mode_" + m + "_PatchesCount_" + c};
+}
+
+// No analytics back end is attached: the names are composed for one to pick up.
+void GamePlayManager::SendLevelMiddleProgressionEvent() { (void)LevelProgressionNames(); }
+void GamePlayManager::SendInfiniteProgressionEvent(int patchesCount) { (void)InfiniteProgressionNames(patchesCount); }
+
+void GamePlayManager::Describe(vuvad::TypeBuilder<GamePlayManager>& t) {
+    t.Field("uiManager", &GamePlayManager::uiManager)
+        .Field("ballController", &GamePlayManager::ballController)
+        .Field("oldCamera", &GamePlayManager::oldCamera)
+        .Field("playerPositions", &GamePlayManager::playerPositions)
+        .Field("levelFailTrigger", &GamePlayManager::levelFailTrigger)
+        .Field("endingScenes", &GamePlayManager::endingScenes)
+        .Field("isLevelCompleteRewardGiven", &GamePlayManager::isLevelCompleteRewardGiven)
+        .Operation("SetGameToPlay", &GamePlayManager::SetGameToPlay)
+        .Operation("StartPlaying", &GamePlayManager::StartPlaying)
+        .Operation("EnablePlayer", &GamePlayManager::EnablePlayer)
+        .Operation("GameComplete", &GamePlayManager::GameComplete)
+        .Operation("GameOver", &GamePlayManager::GameOver)
+        .Operation("RevivePlayer", &GamePlayManager::RevivePlayer)
+        .Operation("UpgradeBall", &GamePlayManager::UpgradeBall)
+        .Operation("RewardShield", &GamePlayManager::RewardShield)
+        .Operation("RewardMagnet", &GamePlayManager::RewardMagnet)
+        .Operation("RewardSkin", &GamePlayManager::RewardSkin)
+        .Operation("DownGradeWall", &GamePlayManager::DownGradeWall)
+        .Operation("InvokeBallUpgrade", &GamePlayManager::InvokeBallUpgrade)
+        .Operation("InvokeBallShield", &GamePlayManager::InvokeBallShield)
+        .Operation("InvokeBallMagnet", &GamePlayManager::InvokeBallMagnet)
+        .Operation("InvokeBallSkin", &GamePlayManager::InvokeBallSkin)
+        .Operation("InvokeDownGradeWall", &GamePlayManager::InvokeDownGradeWall)
+        .Operation("SaveBallSkinUnlocked", &GamePlayManager::SaveBallSkinUnlocked)
+        .Operation("SetHighScore", &GamePlayManager::SetHighScore)
+        .Operation("SendLevelMiddleProgressionEvent", &GamePlayManager::SendLevelMiddleProgressionEvent)
+        .Operation("SendInfiniteProgressionEvent", &GamePlayManager::SendInfiniteProgressionEvent);
+}
+
+}  // namespace GameData::MyScripts

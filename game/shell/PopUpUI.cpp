@@ -1,0 +1,91 @@
+#include "game/shell/PopUpUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiLookup.h"
+#include "game/rewards/Callbacks.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/PlayerPrefsHandler.h"
+#include "game/shell/SoundController.h"
+
+namespace GameData::MyScripts {
+
+using game::rewards::Callbacks;
+
+namespace {
+
+void RestartMode(const char* caller) {
+    if (auto* gm = GameManager::Instance()) gm->StartMode();
+    else vuvad::Log::Warning(std::string(caller) + ": no game manager; the mode is not restarted");
+}
+
+}  // namespace
+
+bool PopUpUI::IsRevivePopup() const { return popupTag == PlayerPrefsHandler::RevivePopup; }
+
+void PopUpUI::OnEnable() {
+    OnEnableEventFunction();
+    auto* sound = SoundController::Instance();
+    if (popupTag == PlayerPrefsHandler::LevelComplete) {
+        if (sound) sound->PlayGameCompleteSound();
+    } else if (IsRevivePopup()) {
+        if (sound) sound->PlayGameOverSound();
+        Callbacks::OnRewardRevive.Add([this] { DisableRevivePopup(); }, this);
+        StartCountDown(ReviveSeconds);
+    }
+}
+
+void PopUpUI::OnDisable() {
+    if (IsRevivePopup()) Callbacks::OnRewardRevive.RemoveOwner(this);
+}
+
+void PopUpUI::OnEnableEventFunction() { onEnableEvent.Invoke(); }
+
+void PopUpUI::WatchVideoToRevive() { Callbacks::RequestRewardedVideo(Callbacks::ReviveString, "PopUpUI.WatchVideoToRevive"); }
+
+void PopUpUI::WatchVideoToRemoveAds() {
+    Callbacks::RequestRewardedVideo(Callbacks::RemoveAdsString, "PopUpUI.WatchVideoToRemoveAds");
+}
+
+void PopUpUI::WatchVideoToDownGradeWall() {
+    Callbacks::RequestRewardedVideo(Callbacks::DownGradeWallString, "PopUpUI.WatchVideoToDownGradeWall");
+}
+
+void PopUpUI::NoThanks() {
+    if (auto* sound = SoundController::Instance()) sound->PlayBtnClickSound();
+    gameObject().SetActive(false);
+    RestartMode("PopUpUI.NoThanks");
+}
+
+void PopUpUI::DisableRevivePopup() { gameObject().SetActive(false); }
+
+vuvad::Routine PopUpUI::CountDown(int time) {
+    auto* text = vuvad::FindWidget<vuvad::Text>(transform(), CounterTextPath);
+    if (!text) vuvad::Log::Warning("PopUpUI: no counter text at '" + std::string(CounterTextPath) + "'");
+    vuvad::Ref<vuvad::Text> counter(text);
+    while (time >= 1) {
+        if (counter) counter->SetText(std::to_string(time));
+        co_await vuvad::WaitForSeconds(1.0f);
+        --time;
+    }
+    co_await vuvad::NextFrame{};
+    RestartMode("PopUpUI.CountDown");
+    gameObject().SetActive(false);
+}
+
+void PopUpUI::StartCountDown(int time) { StartRoutine(CountDown(time)); }
+
+void PopUpUI::Describe(vuvad::TypeBuilder<PopUpUI>& t) {
+    t.Field("tag", &PopUpUI::popupTag)
+        .Field("onEnableEvent", &PopUpUI::onEnableEvent)
+        .Operation("OnEnableEventFunction", &PopUpUI::OnEnableEventFunction)
+        .Operation("WatchVideoToRevive", &PopUpUI::WatchVideoToRevive)
+        .Operation("WatchVideoToRemoveAds", &PopUpUI::WatchVideoToRemoveAds)
+        .Operation("WatchVideoToDownGradeWall", &PopUpUI::WatchVideoToDownGradeWall)
+        .Operation("NoThanks", &PopUpUI::NoThanks)
+        .Operation("DisableRevivePopup", &PopUpUI::DisableRevivePopup)
+        .Operation("CountDown", &PopUpUI::StartCountDown);
+}
+
+}  // namespace GameData::MyScripts
