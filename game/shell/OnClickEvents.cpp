@@ -1,0 +1,85 @@
+#include "game/shell/OnClickEvents.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/shell/GamePlayManager.h"
+#include "game/shell/GamePlayUIManager.h"
+#include "game/shell/PlayerPrefsHandler.h"
+#include "game/shell/SoundController.h"
+
+namespace GameData::MyScripts {
+
+using vuvad::Log;
+
+namespace {
+
+// The scene's menus, through its level manager; null (with a warning) when the scene has none.
+GamePlayUIManager* SceneMenus(const std::string& button) {
+    GamePlayManager* level = GamePlayManager::Instance();
+    GamePlayUIManager* menus = level ? level->uiManager.get() : nullptr;
+    if (!menus)
+        Log::Warning("OnClickEvents \"" + button + "\": no level manager with a menu manager in this scene; nothing done");
+    return menus;
+}
+
+// The ball controller lives with the merge code, which builds on this one: it is started through
+// its registered operation.
+bool StartBallMovement(vuvad::GameObject& player) {
+    for (const auto& c : player.components()) {
+        const vuvad::TypeInfo* type = c->typeInfo();
+        if (!type || type->name != "BallController" || c->IsPendingDestroy()) continue;
+        if (const auto* op = type->FindOperation("StartMovement", vuvad::ArgKind::Bool)) {
+            op->call(*c, vuvad::Value(true));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void OnClickEvents::OnPointerUp(const vuvad::PointerEventData& /*e*/) { Perform(); }
+
+void OnClickEvents::Perform() {
+    if (auto* sound = SoundController::Instance()) sound->PlayBtnClickSound();
+    const std::string& b = buttonName;
+    if (b == "SceneReset") {
+        if (auto* menus = SceneMenus(b)) menus->SwitchMenu(PlayerPrefsHandler::Loading);
+    } else if (b == "HideBreakTheWallPopup") {
+        if (auto* menus = SceneMenus(b)) {
+            menus->HideAllSubMenus();
+            // A delayed call, not a routine: the pop-up that holds this button has just been hidden.
+            Invoke(&OnClickEvents::ResumePlayerAfterWallPopup, kWallPopupResumeDelay);
+        }
+    } else if (b == "HideSubMenu") {
+        if (auto* menus = SceneMenus(b)) menus->HideAllSubMenus();
+    } else if (b == PlayerPrefsHandler::Settings || b == PlayerPrefsHandler::RemoveAdsPopup) {
+        if (auto* menus = SceneMenus(b)) menus->SubMenu(b);
+    } else if (b == PlayerPrefsHandler::BallsSkinsSelection) {
+        if (auto* menus = SceneMenus(b)) menus->SwitchMenu(b);
+    } else if (b == "RateUs") {
+        vuvad::OpenURL(std::string("market://details?id=") + kApplicationId);
+    }
+}
+
+void OnClickEvents::ResumePlayerAfterWallPopup() {
+    GamePlayManager* level = GamePlayManager::Instance();
+    vuvad::GameObject* player = level ? level->currentPlayer.get() : nullptr;
+    if (!player) {
+        Log::Warning("OnClickEvents \"HideBreakTheWallPopup\": no current player to resume");
+        return;
+    }
+    if (auto* rb = player->GetComponent<vuvad::Rigidbody>()) rb->isKinematic = false;
+    if (!StartBallMovement(*player))
+        Log::Warning("OnClickEvents \"HideBreakTheWallPopup\": the player '" + player->name() + "' has no BallController");
+}
+
+void OnClickEvents::Describe(vuvad::TypeBuilder<OnClickEvents>& t) {
+    t.Field("buttonName", &OnClickEvents::buttonName)
+        .Operation("Perform", &OnClickEvents::Perform)
+        .Operation("ResumePlayerAfterWallPopup", &OnClickEvents::ResumePlayerAfterWallPopup);
+}
+
+}  // namespace GameData::MyScripts
