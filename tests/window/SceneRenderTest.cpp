@@ -1,0 +1,242 @@
+// The world through the cameras: meshes, materials, light, culling, 3D text and effects.
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh3D.h"
+#include "tests/window/RenderTestFixture.h"
+
+namespace vuvad::test {
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 255, 0};
+
+struct SceneRenderTest : RenderTest {};
+
+TEST_F(SceneRenderTest, MeshesAreDepthTestedAndShowOnlyTheirFrontFaces) {
+    MakeCamera();
+    Shape(PrimitiveType::Cube, {0, 0, 5}, Flat(Color::red()));
+    Shape(PrimitiveType::Cube, {0.6f, 0, 8}, Flat(Color::blue()), Vector3(2, 2, 2));  // behind the red one
+    Shape(PrimitiveType::Quad, {-1.5f, 0.8f, 5}, Flat(Color::green()));              // faces the camera
+    Shape(PrimitiveType::Quad, {-1.5f, -0.8f, 5}, Flat(Color::yellow()), Vector3::one(), {0, 180, 0});
+    // Mirrored, and lit from behind the camera: its near face is bright, its far face would be dark.
+    Shape(PrimitiveType::Cube, {1.5f, -0.8f, 5}, Flat(Color::white(), true), Vector3(-0.5f, 0.5f, 0.5f));
+    GameObject::Create("Sun")->AddComponent<Light>();
+    Light* sky = GameObject::Create("Sky")->AddComponent<Light>();
+    sky->type = LightType::Ambient;
+    sky->color = Color(0.2f, 0.2f, 0.2f);
+
+    const Picture p = Draw();
+    EXPECT_EQ(p.At(ScreenOf({0, 0, 4.5f}).x, ScreenOf({0, 0, 4.5f}).y), kRed);
+    const Vector2 blueOnly = ScreenOf({1.3f, 0.2f, 7});
+    EXPECT_EQ(p.At(blueOnly.x, blueOnly.y), kBlue);
+    const Vector2 facing = ScreenOf({-1.5f, 0.8f, 5}), away = ScreenOf({-1.5f, -0.8f, 5});
+    EXPECT_EQ(p.At(facing.x, facing.y), kGreen);
+    EXPECT_EQ(p.At(away.x, away.y), kBlack) << "a quad seen from behind is not drawn";
+    const Vector2 mirrored = ScreenOf({1.5f, -0.8f, 4.75f});
+    EXPECT_GT(p.At(mirrored.x, mirrored.y).g, 200) << "a mirrored object still shows its outside";
+    EXPECT_EQ(p.At(2, 2), kBlack);
+}
+
+TEST_F(SceneRenderTest, TheDirectionalLightBrightensTheFacesTurnedToIt) {
+    struct Case {
+        const char* name;
+        bool directional;
+        Vector3 lightEuler;  // the light shines along its forward axis
+        int minimum, maximum;
+    };
+    const Case cases[] = {
+        {"lit from behind the camera", true, {0, 0, 0}, 230, 255},
+        {"lit from behind the ball", true, {0, 180, 0}, 40, 62},
+        {"no light: the default sun and sky", false, {}, 120, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.DestroyAllNow(true);
+        MakeCamera();
+        Shape(PrimitiveType::Sphere, {0, 0, 3}, Flat(Color::white(), true));
+        if (c.directional) {
+            GameObject* sun = GameObject::Create("Sun");
+            sun->transform().SetEulerAngles(c.lightEuler);
+            sun->AddComponent<Light>()->intensity = 1.0f;
+            Light* sky = GameObject::Create("Sky")->AddComponent<Light>();
+            sky->type = LightType::Ambient;
+            sky->color = Color(0.2f, 0.2f, 0.2f);
+        }
+        const Rgb centre = Draw().At(kWidth / 2, kHeight / 2);
+        EXPECT_GE(centre.g, c.minimum) << centre;
+        EXPECT_LE(centre.g, c.maximum) << centre;
+        EXPECT_NEAR(centre.r, centre.b, 16) << "white light keeps a white ball grey";
+    }
+}
+
+TEST_F(SceneRenderTest, TexturesAreUprightOffsetAndBlended) {
+    MakeCamera();
+    // Top row red, green; bottom row blue, white.
+    auto texture = std::make_shared<Texture>(
+        "quadrants", 2, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    auto plain = Flat(Color::white());
+    plain->mainTexture = texture;
+    auto shifted = Flat(Color::white());
+    shifted->mainTexture = texture;
+    shifted->mainTextureOffset = {0.5f, 0.0f};
+    Shape(PrimitiveType::Quad, {-0.6f, 0, 2}, plain);
+    Shape(PrimitiveType::Quad, {0.6f, 0, 2}, shifted);
+    Shape(PrimitiveType::Quad, {0, -1.1f, 2}, Flat(Color(1, 1, 1, 0.5f)), Vector3(0.6f, 0.6f, 1));
+
+    const Picture p = Draw();
+    auto at = [&](float x, float y) {
+        const Vector2 s = ScreenOf({x, y, 2});
+        return p.At(s.x, s.y);
+    };
+    EXPECT_TRUE(Near(at(-0.85f, 0.25f), kRed));
+    EXPECT_TRUE(Near(at(-0.35f, 0.25f), kGreen));
+    EXPECT_TRUE(Near(at(-0.85f, -0.25f), kBlue));
+    EXPECT_TRUE(Near(at(-0.35f, -0.25f), Rgb{255, 255, 255}));
+    // Half a texture's offset swaps the columns.
+    EXPECT_TRUE(Near(at(0.35f, 0.25f), kGreen));
+    EXPECT_TRUE(Near(at(0.85f, 0.25f), kRed));
+    // Half-transparent white over black.
+    const Rgb glass = at(0, -1.1f);
+    EXPECT_NEAR(glass.g, 128, 3) << glass;
+}
+
+TEST_F(SceneRenderTest, CamerasSkipMaskedAndDistantLayers) {
+    struct Case {
+        const char* name;
+        int layer;
+        int mask;
+        float layerDistance;  // 0: the far plane
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"default layer, every layer drawn", 0, -1, 0.0f, true},
+        {"layer masked out", 8, ~(1 << 8), 0.0f, false},
+        {"only its layer drawn", 8, 1 << 8, 0.0f, true},
+        {"beyond its layer's distance", 3, -1, 4.0f, false},
+        {"within its layer's distance", 3, -1, 6.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.DestroyAllNow(true);
+        Camera* camera = MakeCamera();
+        camera->cullingMask = c.mask;
+        std::vector<float> distances(32, 0.0f);
+        distances[static_cast<std::size_t>(c.layer)] = c.layerDistance;
+        camera->set_layerCullDistances(distances);
+        Shape(PrimitiveType::Cube, {0, 0, 5}, Flat(Color::red()))->gameObject().set_layer(c.layer);
+        EXPECT_EQ(Draw().At(kWidth / 2, kHeight / 2), c.drawn ? kRed : kBlack);
+    }
+    engine.DestroyAllNow(true);
+    EXPECT_EQ(Draw().At(kWidth / 2, kHeight / 2), kBlack) << "no camera: a black frame";
+}
+
+TEST_F(SceneRenderTest, WorldTextStandsUprightFacingTheCamera) {
+    MakeCamera();
+    GameObject* label = GameObject::Create("Label");
+    label->transform().SetPosition({0, 0, 3});
+    auto* text = label->AddComponent<TextMesh3D>();
+    text->text = "L";
+    text->fontSize = 100;  // one unit per line
+    text->characterSize = 0.1f;
+
+    const Picture p = Draw();
+    int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (p.At(x, y).g > 128) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    ASSERT_GT(x1 - x0, 5) << "no text drawn";
+    ASSERT_GT(y1 - y0, 15);
+    // Centred on the object, as the anchor asks.
+    EXPECT_NEAR((x0 + x1) / 2, kWidth / 2, 6);
+    EXPECT_NEAR((y0 + y1) / 2, kHeight / 2, 12);
+    // An upright, unmirrored L: ink down the left and along the bottom, none at the top right.
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    const Rect topLeft(static_cast<float>(x0), static_cast<float>(y0 + h * 2 / 3), static_cast<float>(w / 3),
+                       static_cast<float>(h / 3));
+    const Rect topRight(static_cast<float>(x0 + w * 2 / 3), static_cast<float>(y0 + h * 2 / 3), static_cast<float>(w / 3 + 1),
+                        static_cast<float>(h / 3 + 1));
+    const Rect bottomRight(static_cast<float>(x0 + w * 2 / 3), static_cast<float>(y0), static_cast<float>(w / 3 + 1),
+                           static_cast<float>(h / 4));
+    const Rgb white{255, 255, 255};
+    EXPECT_GT(p.CountNear(topLeft, white, 150), 5);
+    EXPECT_EQ(p.CountNear(topRight, white, 300), 0);
+    EXPECT_GT(p.CountNear(bottomRight, white, 150), 2);
+
+    renderer_->options().drawWorldText = false;
+    EXPECT_EQ(Draw().CountNear(Rect(0, 0, kWidth, kHeight), white, 300), 0);
+}
+
+TEST_F(SceneRenderTest, LinesTrailsAndParticlesAreDrawn) {
+    InstallRender(engine);
+    MakeCamera();
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0.8f, 5}, {2, 0.8f, 5}});
+    line->startWidth = line->endWidth = 0.2f;
+    line->startColor = line->endColor = Color::green();
+
+    GameObject* runner = GameObject::Create("Runner");
+    auto* trail = runner->AddComponent<TrailRenderer>();
+    trail->startWidth = trail->endWidth = 0.2f;
+    trail->startColor = trail->endColor = Color::red();
+    trail->minVertexDistance = 0.05f;
+
+    GameObject* puff = GameObject::Create("Puff");
+    puff->transform().SetPosition({1.5f, -0.9f, 5});
+    auto* effect = puff->AddComponent<ParticleSystem>();
+    effect->startSpeed = 0.0f;
+    effect->startSize = 0.6f;
+    effect->startLifetime = 10.0f;
+    effect->startColor = Color::blue();
+    effect->rateOverTime = 0.0f;
+    effect->burstCount = 20;
+    effect->Play();
+
+    for (int i = 0; i <= 30; ++i) {
+        runner->transform().SetPosition({-2.0f + 3.0f * static_cast<float>(i) / 30.0f, 0, 5});
+        Frames(1);
+    }
+    ASSERT_GT(trail->positionCount(), 2);
+    const Picture p = Draw();
+    const Vector2 onLine = ScreenOf({0, 0.8f, 5}), offLine = ScreenOf({0, 1.3f, 5});
+    EXPECT_EQ(p.At(onLine.x, onLine.y), kGreen);
+    EXPECT_EQ(p.At(offLine.x, offLine.y), kBlack);
+    const Vector2 onTrail = ScreenOf({-0.5f, 0, 5}), beforeTrail = ScreenOf({-2.6f, 0, 5});
+    EXPECT_GT(p.At(onTrail.x, onTrail.y).r, 200);
+    EXPECT_EQ(p.At(beforeTrail.x, beforeTrail.y), kBlack);
+    const Vector2 spark = ScreenOf({1.5f, -0.9f, 5});
+    EXPECT_GT(p.At(spark.x, spark.y).b, 200);
+}
+
+TEST_F(SceneRenderTest, SkinnedMeshesFollowTheirBlendShapeWeights) {
+    MakeCamera();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "flag";
+    mesh->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    mesh->normals.assign(4, Vector3::back());
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    mesh->blendShapes.push_back({"raise", {{0, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 0}}, {}});
+    GameObject* o = GameObject::Create("Flag");
+    o->transform().SetPosition({0, -0.5f, 3});
+    auto* skinned = o->AddComponent<SkinnedMeshRenderer>();
+    skinned->set_sharedMesh(mesh);
+    skinned->set_sharedMaterial(Flat(Color::red()));
+
+    const Vector2 raisedPart = ScreenOf({0, 0.3f, 3});
+    EXPECT_EQ(Draw().At(raisedPart.x, raisedPart.y), kBlack);
+    skinned->SetBlendShapeWeight(0, 100.0f);
+    EXPECT_EQ(Draw().At(raisedPart.x, raisedPart.y), kRed);
+    skinned->SetBlendShapeWeight(0, 0.0f);
+    EXPECT_EQ(Draw().At(raisedPart.x, raisedPart.y), kBlack);
+}
+
+}  // namespace
+}  // namespace vuvad::test
