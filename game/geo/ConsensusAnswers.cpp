@@ -16,13 +16,7 @@ namespace {
 constexpr const char* kUnknownCity = "未知城市";
 
 const std::vector<std::pair<std::string, std::string>>& Translations() {
-    static const std::vector<std::pair<std::string, std::string>> table = {
-        {"Beijing", "北京"},   {"Shanghai", "上海"}, {"Guangzhou", "广州"}, {"Shenzhen", "深圳"},
-        {"Hangzhou", "杭州"},  {"Chengdu", "成都"},  {"Chongqing", "重庆"}, {"Wuhan", "武汉"},
-        {"Nanjing", "南京"},   {"Xi'an", "西安"},    {"Xian", "西安"},      {"Suzhou", "苏州"},
-        {"Changsha", "长沙"},  {"Xiamen", "厦门"},   {"Dongguan", "东莞"},  {"Fuzhou", "福州"},
-        {"China", "中国"},     {"United States", "美国"},
-    };
+    static const auto table = WithCityTranslations({{"China", "中国"}, {"United States", "美国"}});
     return table;
 }
 

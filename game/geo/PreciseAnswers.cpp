@@ -14,13 +14,8 @@ namespace game::geo {
 namespace {
 
 const std::vector<std::pair<std::string, std::string>>& Translations() {
-    static const std::vector<std::pair<std::string, std::string>> table = {
-        {"Beijing", "北京"},  {"Shanghai", "上海"}, {"Guangzhou", "广州"}, {"Shenzhen", "深圳"},
-        {"Hangzhou", "杭州"}, {"Chengdu", "成都"},  {"Chongqing", "重庆"}, {"Wuhan", "武汉"},
-        {"Nanjing", "南京"},  {"Xi'an", "西安"},    {"Xian", "西安"},      {"Suzhou", "苏州"},
-        {"Changsha", "长沙"}, {"Xiamen", "厦门"},   {"Dongguan", "东莞"},  {"Fuzhou", "福州"},
-        {"Tianjin", "天津"},  {"Ningbo", "宁波"},   {"Qingdao", "青岛"},   {"Dalian", "大连"},
-    };
+    static const auto table =
+        WithCityTranslations({{"Tianjin", "天津"}, {"Ningbo", "宁波"}, {"Qingdao", "青岛"}, {"Dalian", "大连"}});
     return table;
 }
 

@@ -139,6 +139,18 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::vector<std::pair<std::string, std::string>> WithCityTranslations(
+    std::vector<std::pair<std::string, std::string>> extra) {
+    std::vector<std::pair<std::string, std::string>> table = {
+        {"Beijing", "北京"},   {"Shanghai", "上海"}, {"Guangzhou", "广州"}, {"Shenzhen", "深圳"},
+        {"Hangzhou", "杭州"},  {"Chengdu", "成都"},  {"Chongqing", "重庆"}, {"Wuhan", "武汉"},
+        {"Nanjing", "南京"},   {"Xi'an", "西安"},    {"Xian", "西安"},      {"Suzhou", "苏州"},
+        {"Changsha", "长沙"},  {"Xiamen", "厦门"},   {"Dongguan", "东莞"},  {"Fuzhou", "福州"},
+    };
+    table.insert(table.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
+    return table;
+}
+
 const std::vector<std::string>& StandardBlockedCities() {
     static const std::vector<std::string> cities = {"广州", "厦门", "北京", "西安", "深圳", "苏州", "长沙", "南京",
                                                     "东莞", "杭州", "重庆", "成都", "武汉", "福州", "上海"};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/NumberFormat.h"
@@ -59,6 +60,11 @@ void ForEachCharacter(std::string_view text, const std::function<void(char32_t)>
 
 // ASCII case-insensitive equality (the translation tables' keys are ASCII).
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// English city names and their Chinese ones, in the order the translation tables try them: the
+// sixteen names both tables share, then `extra`.
+std::vector<std::pair<std::string, std::string>> WithCityTranslations(
+    std::vector<std::pair<std::string, std::string>> extra);
 
 // The fifteen cities every check blocks by default, in their listed order.
 const std::vector<std::string>& StandardBlockedCities();
