@@ -143,35 +143,14 @@ TEST_F(SceneRenderTest, WorldTextStandsUprightFacingTheCamera) {
     text->characterSize = 0.1f;
 
     const Picture p = Draw();
-    int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (p.At(x, y).g > 128) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    ASSERT_GT(x1 - x0, 5) << "no text drawn";
-    ASSERT_GT(y1 - y0, 15);
+    Rect ink;
+    EXPECT_TRUE(LooksLikeUprightL(p, Rgb{255, 255, 255}, &ink));
     // Centred on the object, as the anchor asks.
-    EXPECT_NEAR((x0 + x1) / 2, kWidth / 2, 6);
-    EXPECT_NEAR((y0 + y1) / 2, kHeight / 2, 12);
-    // An upright, unmirrored L: ink down the left and along the bottom, none at the top right.
-    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    const Rect topLeft(static_cast<float>(x0), static_cast<float>(y0 + h * 2 / 3), static_cast<float>(w / 3),
-                       static_cast<float>(h / 3));
-    const Rect topRight(static_cast<float>(x0 + w * 2 / 3), static_cast<float>(y0 + h * 2 / 3), static_cast<float>(w / 3 + 1),
-                        static_cast<float>(h / 3 + 1));
-    const Rect bottomRight(static_cast<float>(x0 + w * 2 / 3), static_cast<float>(y0), static_cast<float>(w / 3 + 1),
-                           static_cast<float>(h / 4));
-    const Rgb white{255, 255, 255};
-    EXPECT_GT(p.CountNear(topLeft, white, 150), 5);
-    EXPECT_EQ(p.CountNear(topRight, white, 300), 0);
-    EXPECT_GT(p.CountNear(bottomRight, white, 150), 2);
+    EXPECT_NEAR(ink.center().x, kWidth / 2, 6);
+    EXPECT_NEAR(ink.center().y, kHeight / 2, 12);
 
     renderer_->options().drawWorldText = false;
-    EXPECT_EQ(Draw().CountNear(Rect(0, 0, kWidth, kHeight), white, 300), 0);
+    EXPECT_EQ(Draw().CountNear(Rect(0, 0, kWidth, kHeight), Rgb{255, 255, 255}, 300), 0);
 }
 
 TEST_F(SceneRenderTest, LinesTrailsAndParticlesAreDrawn) {

@@ -79,6 +79,10 @@ struct Picture {
     }
 };
 
+// The ink of `colour` forms an upright, unmirrored "L" (ink down the left and along the bottom,
+// none at the top right): text that is flipped or mirrored fails. `box` gets the ink's bounds.
+::testing::AssertionResult LooksLikeUprightL(const Picture& p, Rgb colour, Rect* box = nullptr);
+
 // A PNG file as a picture; an empty picture when it cannot be read.
 Picture LoadPng(const std::string& path);
 
