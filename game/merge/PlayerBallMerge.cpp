@@ -199,6 +199,8 @@ void PlayerBallMerge::StopRun() {
 }
 
 void PlayerBallMerge::StopRunForHole() {
+    // The ball drops into the hole instead of carrying its speed over it.
+    if (auto* body = GetComponent<Rigidbody>()) body->SetVelocity(Vector3::zero());
     if (ballController) {
         ballController->startRun = false;
         ballController->speed = 0.0f;
