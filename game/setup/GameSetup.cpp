@@ -18,7 +18,9 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UIInputSystem.h"
 #include "engine/ui/Ui.h"
+#include "game/cameras/CameraTypes.h"
 #include "game/host/HostTypes.h"
+#include "game/merge/MergeTypes.h"
 #include "game/misc/MiscTypes.h"
 #include "game/rewards/RewardsTypes.h"
 #include "game/shell/MergeFlowTypes.h"
@@ -44,6 +46,8 @@ void RegisterAllTypes() {
     vuvad::RegisterAudioTypes();
     GameData::MyScripts::RegisterShellTypes();
     GameData::MyScripts::RegisterMergeFlowTypes();
+    GameData::MyScripts::RegisterMergeTypes();
+    GameData::MyScripts::RegisterCameraTypes();
     game::host::RegisterHostTypes();
     game::rewards::RegisterRewardsTypes();
     game::misc::RegisterMiscTypes();
