@@ -15,6 +15,9 @@ constexpr float kSceneSwitchDelay = 2.0f;
 }  // namespace
 
 void SharedUI::Awake() {
+    // The newest takes over; the one it replaces goes, or every return to the splash would stack
+    // another persistent set of panels.
+    if (SharedUI* previous = instance_.get(); previous && previous != this) vuvad::Destroy(previous->gameObject());
     instance_ = vuvad::Ref<SharedUI>(this);
     vuvad::DontDestroyOnLoad(gameObject());
     SwitchMenu(PlayerPrefsHandler::Loading);

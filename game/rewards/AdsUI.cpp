@@ -1,0 +1,30 @@
+#include "game/rewards/AdsUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "game/host/Constant.h"
+
+namespace game::rewards {
+
+void AdsUI::OnEnable() {
+    if (!text) vuvad::Log::Warning("AdsUI '" + gameObject().name() + "': no countdown label set");
+    StartRoutine(Countdown());
+}
+
+void AdsUI::Show(int count) {
+    if (auto* label = text.get()) label->SetText(kPrefix + std::to_string(count));
+}
+
+vuvad::Routine AdsUI::Countdown() {
+    for (int count = kCountFrom; count > 0; --count) {
+        Show(count);
+        co_await vuvad::WaitForSeconds(kStepSeconds);
+    }
+    if (auto* bridge = game::host::Constant::Require("AdsUI")) bridge->changeState(3);
+    gameObject().SetActive(false);
+}
+
+void AdsUI::Describe(vuvad::TypeBuilder<AdsUI>& t) { t.Field("text", &AdsUI::text); }
+
+}  // namespace game::rewards

@@ -1,0 +1,49 @@
+#include "game/rewards/NeutralAgeScreenPanel.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/shell/PlayerPrefsHandler.h"
+
+namespace game::rewards {
+
+using GameData::MyScripts::PlayerPrefsHandler;
+
+void NeutralAgeScreenPanel::Start() { StartRoutine(AskOnce()); }
+
+vuvad::Routine NeutralAgeScreenPanel::AskOnce() {
+    co_await vuvad::WaitForSeconds(kAskAfter);
+    if (PlayerPrefsHandler::GetBool(HasAskedForAgeString)) {
+        gameObject().SetActive(false);
+        co_return;
+    }
+    SetSplashRunning(false);
+    if (auto* panel = agePanel.get()) panel->SetActive(true);
+    else vuvad::Log::Warning("NeutralAgeScreenPanel '" + gameObject().name() + "': agePanel is not set");
+}
+
+// A disabled animator holds its pose and time; enabling it again goes on from there.
+void NeutralAgeScreenPanel::SetSplashRunning(bool running) {
+    if (auto* animator = animatorOfSplash.get()) animator->set_enabled(running);
+}
+
+void NeutralAgeScreenPanel::HidePanel() {
+    if (auto* panel = agePanel.get()) panel->SetActive(false);
+    PlayerPrefsHandler::SetBool(HasAskedForAgeString, true);
+    SetSplashRunning(true);
+    gameObject().SetActive(false);
+}
+
+void NeutralAgeScreenPanel::GotoPolicySection() { vuvad::OpenURL(PrivacyPolicyLink); }
+void NeutralAgeScreenPanel::GotoTermsSection() { vuvad::OpenURL(TermsLink); }
+
+void NeutralAgeScreenPanel::Describe(vuvad::TypeBuilder<NeutralAgeScreenPanel>& t) {
+    using N = NeutralAgeScreenPanel;
+    t.Field("agePanel", &N::agePanel)
+        .Field("animatorOfSplash", &N::animatorOfSplash)
+        .Operation("HidePanel", &N::HidePanel)
+        .Operation("GotoPolicySection", &N::GotoPolicySection)
+        .Operation("GotoTermsSection", &N::GotoTermsSection);
+}
+
+}  // namespace game::rewards
