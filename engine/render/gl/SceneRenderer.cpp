@@ -300,7 +300,8 @@ void SceneRenderer::FindLights() {
         lightDirection_ = -(Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward()).normalized();
         lightColor_ = Vector3(0.7f, 0.68f, 0.62f);
     }
-    ambient_ = ambient ? ambientSum : Vector3(0.42f, 0.43f, 0.46f);
+    // Without an ambient light, a sky dim enough that a lit face does not wash out to white.
+    ambient_ = ambient ? ambientSum : directional ? Vector3(0.3f, 0.31f, 0.34f) : Vector3(0.42f, 0.43f, 0.46f);
 }
 
 // ---- meshes ----
