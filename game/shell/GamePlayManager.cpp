@@ -175,8 +175,10 @@ bool GamePlayManager::BuildLevel(int index) {
 }
 
 Transform* GamePlayManager::StartPoint() const {
-    if (!playerPositions || levelIndex_ < 0 || levelIndex_ >= playerPositions->childCount()) return nullptr;
-    return playerPositions->GetChild(levelIndex_);
+    // The level built here, or (infinite mode builds none) the saved level number itself.
+    int n = levelIndex_ >= 0 ? levelIndex_ : SavedLevelNumber(false);
+    if (!playerPositions || n >= playerPositions->childCount()) return nullptr;
+    return playerPositions->GetChild(n);
 }
 
 void GamePlayManager::PlaceEndingScene() {

@@ -331,7 +331,10 @@ TEST_F(MergeFlowTest, InfiniteModeSetsUpThePlayerAndItsOwnHud) {
     EXPECT_TRUE(Object("UI/HUD/MenuItems/MergeMode").activeSelf());
     hud.GetComponent<Controls>()->EnableControls();
     EXPECT_TRUE(Object("UI/HUD/Score").activeSelf());
-    PlayerPrefsHandler::SetCurrentLevel("InfiniteZone", 4);
+    PlayerPrefsHandler::SetCurrentLevel("InfiniteZone", 2);
+    m.GameOver(5);
+    m.RevivePlayer();
+    EXPECT_TRUE(Near(m.currentPlayer->transform().position(), Vector3(200, 0, 0))) << "the saved level's start";
     m.GameComplete(0);
     EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel("InfiniteZone"), 0);
     EXPECT_EQ(PlayerPrefsHandler::LevelsCounter(), 0);
