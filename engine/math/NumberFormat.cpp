@@ -407,6 +407,8 @@ std::optional<SystemTime> ParseRoundTripLocalTime(std::string_view s) {
         return std::nullopt;
     const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!date.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    // The clock counts nanoseconds in 64 bits: about 1678..2262. Refuse what it cannot hold.
+    if (y < 1700 || y > 2200) return std::nullopt;
 
     long long ticks = 0;
     if (pos < s.size() && s[pos] == '.') {
