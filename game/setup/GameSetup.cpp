@@ -23,6 +23,8 @@
 #include "game/merge/MergeTypes.h"
 #include "game/misc/MiscTypes.h"
 #include "game/rewards/RewardsTypes.h"
+#include "game/rewards/RewardsUiTypes.h"
+#include "game/shell/BootTypes.h"
 #include "game/shell/MergeFlowTypes.h"
 #include "game/shell/ShellTypes.h"
 
@@ -45,11 +47,13 @@ void RegisterAllTypes() {
     vuvad::RegisterUiTypes();
     vuvad::RegisterAudioTypes();
     GameData::MyScripts::RegisterShellTypes();
+    GameData::MyScripts::RegisterBootTypes();
     GameData::MyScripts::RegisterMergeFlowTypes();
     GameData::MyScripts::RegisterMergeTypes();
     GameData::MyScripts::RegisterCameraTypes();
     game::host::RegisterHostTypes();
     game::rewards::RegisterRewardsTypes();
+    game::rewards::RegisterRewardsUiTypes();
     game::misc::RegisterMiscTypes();
 }
 
