@@ -350,13 +350,7 @@ void SceneRenderer::AddMesh(const View& view, const Transform& t, int layer, Gpu
     it->instances.push_back(inst);
 }
 
-void SceneRenderer::DrawMeshes(const View& view, RenderStats& stats) {
-    upload_.clear();
-    for (const Group& g : groups_) upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
-    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-    for (const Blended& b : blended_) upload_.push_back(b.instance);
-    if (upload_.empty()) return;
-
+void SceneRenderer::UseMeshProgram(const View& view) {
     glUseProgram(meshProgram_.id());
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, view.viewProjection.data());
     glUniform3f(meshLightDirection_, lightDirection_.x, lightDirection_.y, lightDirection_.z);
@@ -365,20 +359,31 @@ void SceneRenderer::DrawMeshes(const View& view, RenderStats& stats) {
     glUniform1i(meshTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+}
+
+void SceneRenderer::DrawGroup(const GroupKey& key, std::size_t first, std::size_t count, RenderStats& stats) {
+    glBindVertexArray(key.mesh->vao);
+    SetupInstanceAttributes(first * sizeof(Instance));
+    glBindTexture(GL_TEXTURE_2D, key.texture);
+    glUniform1f(meshTextured_, key.textured ? 1.0f : 0.0f);
+    glUniform1f(meshLit_, key.lit ? 1.0f : 0.0f);
+    glFrontFace(key.mirrored ? GL_CCW : GL_CW);
+    glDrawElementsInstanced(GL_TRIANGLES, key.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    stats.drawCalls++;
+    stats.meshInstances += static_cast<int>(count);
+}
+
+void SceneRenderer::DrawOpaque(const View& view, RenderStats& stats) {
+    // Every instance of the view goes up at once: the opaque groups, then the blended ones far to near.
+    upload_.clear();
+    for (const Group& g : groups_) upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    blendedOffset_ = upload_.size();
+    for (const Blended& b : blended_) upload_.push_back(b.instance);
+    if (upload_.empty()) return;
+
+    UseMeshProgram(view);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
-
-    auto draw = [&](const GroupKey& key, std::size_t first, std::size_t count) {
-        glBindVertexArray(key.mesh->vao);
-        SetupInstanceAttributes(first * sizeof(Instance));
-        glBindTexture(GL_TEXTURE_2D, key.texture);
-        glUniform1f(meshTextured_, key.textured ? 1.0f : 0.0f);
-        glUniform1f(meshLit_, key.lit ? 1.0f : 0.0f);
-        glFrontFace(key.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, key.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-        stats.drawCalls++;
-        stats.meshInstances += static_cast<int>(count);
-    };
-
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -386,21 +391,29 @@ void SceneRenderer::DrawMeshes(const View& view, RenderStats& stats) {
     glCullFace(GL_BACK);
     std::size_t offset = 0;
     for (const Group& g : groups_) {
-        draw(g.key, offset, g.instances.size());
+        DrawGroup(g.key, offset, g.instances.size(), stats);
         offset += g.instances.size();
     }
-    if (!blended_.empty()) {
-        UseAlphaBlending();
-        glDepthMask(GL_FALSE);
-        for (std::size_t i = 0; i < blended_.size();) {
-            std::size_t j = i + 1;
-            while (j < blended_.size() && blended_[j].key == blended_[i].key) ++j;
-            draw(blended_[i].key, offset + i, j - i);
-            i = j;
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawBlended(const View& view, RenderStats& stats) {
+    if (blended_.empty()) return;
+    UseMeshProgram(view);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    UseAlphaBlending();
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = 0; i < blended_.size();) {
+        std::size_t j = i + 1;
+        while (j < blended_.size() && blended_[j].key == blended_[i].key) ++j;
+        DrawGroup(blended_[i].key, blendedOffset_ + i, j - i, stats);
+        i = j;
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glFrontFace(GL_CW);
     glBindVertexArray(0);
 }
@@ -669,12 +682,18 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
             if (!r) continue;
             if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, r->transform(), r->gameObject().layer(), gpu, r->sharedMaterial().get());
         }
-        DrawMeshes(view, stats);
-
+        DrawOpaque(view, stats);
+        // Text labels opaque things, so it goes before what is seen through glass.
+        if (options.drawWorldText) {
+            spriteVertices_.clear();
+            spriteBatches_.clear();
+            CollectText(view, stats);
+            DrawSprites(view, stats);
+        }
+        DrawBlended(view, stats);
         spriteVertices_.clear();
         spriteBatches_.clear();
         CollectLines(view);
-        if (options.drawWorldText) CollectText(view, stats);
         CollectParticles(view);
         DrawSprites(view, stats);
     }

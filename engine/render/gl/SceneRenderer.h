@@ -21,9 +21,9 @@ class SkinnedMeshRenderer;
 
 namespace vuvad::gl {
 
-// Draws the 3D world through every enabled camera, in increasing camera depth: meshes (grouped by
-// mesh and texture, one instanced draw per group), then transparent meshes back to front, then
-// lines, trails, 3D text and particles blended over them. One directional light and an ambient
+// Draws the 3D world through every enabled camera, in increasing camera depth: opaque meshes
+// (grouped by mesh and texture, one instanced draw per group), 3D text, transparent meshes back to
+// front, then lines, trails and particles blended over them. One directional light and an ambient
 // term light the meshes; without Light components a default pair keeps colours readable.
 class SceneRenderer {
 public:
@@ -106,7 +106,10 @@ private:
     View MakeView(const Camera& camera, int width, int height) const;
     bool Visible(const View& view, int layer, Vector3 center, float radius) const;
     void AddMesh(const View& view, const Transform& t, int layer, GpuMesh* gpu, Material* material);
-    void DrawMeshes(const View& view, RenderStats& stats);
+    void UseMeshProgram(const View& view);
+    void DrawGroup(const GroupKey& key, std::size_t first, std::size_t count, RenderStats& stats);
+    void DrawOpaque(const View& view, RenderStats& stats);
+    void DrawBlended(const View& view, RenderStats& stats);
     void AddSpriteQuad(GLuint texture, bool alphaOnly, const Vector3 corners[4], const float uv[4][2],
                        const float color[4]);
     void CollectLines(const View& view);
@@ -129,6 +132,7 @@ private:
     std::vector<Group> groups_;
     std::vector<Blended> blended_;
     std::vector<Instance> upload_;
+    std::size_t blendedOffset_ = 0;
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<SpriteBatch> spriteBatches_;
     Vector3 lightDirection_;  // towards the light
