@@ -2,8 +2,12 @@
 // scripted tap and steering, then the screenshot read back and compared with the objects.
 #include <sys/wait.h>
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "GameRun.h"
 #include "WindowRun.h"
@@ -143,6 +147,45 @@ TEST_F(GameWindowTest, TheShippedGameBootsToAModeSceneWithItsHudDrawn) {
         EXPECT_GT(drawn, 0) << "no HUD text drawn in scene '" << scene << "'; missing:" << missing;
     }
     run.Shutdown();
+}
+
+// Hears what the window tells the game about the focus.
+struct FocusLog : Behaviour {
+    std::vector<std::string> heard;
+    void OnApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+};
+
+void PushWindowEvent(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(GameWindowTest, TheGameStopsWhileTheWindowIsAwayAndSavesWhenItCloses) {
+    RunOptions o;
+    o.assetsDir = WINDOW_FIXTURES_DIR "/assets";
+    o.dataDir = (dir.Path() / "data").string();
+    o.scene = "GamePlay";
+    GameRun run(o);
+    ASSERT_TRUE(run.Start());
+    auto* log = GameObject::Create("FocusLog")->AddComponent<FocusLog>();
+    // From outside the loop, as the window system would: the focus goes, and later the window closes.
+    std::thread desktop([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        PushWindowEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+        PushWindowEvent(SDL_QUIT);
+    });
+    const int rc = RunWindowed(run, o);
+    desktop.join();
+    ASSERT_EQ(rc, 0);
+    EXPECT_GT(run.framesRun(), 0);
+    EXPECT_LT(Engine::Instance().clock().time, 1.2) << "game time ran on without the focus";
+    EXPECT_EQ(log->heard, (std::vector<std::string>{"blur", "pause"}));
+    run.Shutdown();
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "prefs.json"));
 }
 
 int RunGame(const std::string& arguments) {
