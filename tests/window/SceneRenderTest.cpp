@@ -103,6 +103,18 @@ TEST_F(SceneRenderTest, TexturesAreUprightOffsetAndBlended) {
     EXPECT_NEAR(glass.g, 128, 3) << glass;
 }
 
+TEST_F(SceneRenderTest, GlassIsBlendedFarToNearUnlessItsOrderSaysOtherwise) {
+    MakeCamera();
+    MeshRenderer* nearRed = Shape(PrimitiveType::Quad, {0, 0, 2}, Flat(Color(1, 0, 0, 0.5f)));
+    MeshRenderer* farBlue = Shape(PrimitiveType::Quad, {0, 0, 3}, Flat(Color(0, 0, 1, 0.5f)), Vector3(2, 2, 1));
+    // The far blue first, the near red over it: half red over a quarter blue.
+    EXPECT_TRUE(Near(Draw().At(kWidth / 2, kHeight / 2), Rgb{128, 0, 64}, 6));
+    farBlue->sortingOrder = 1;
+    EXPECT_TRUE(Near(Draw().At(kWidth / 2, kHeight / 2), Rgb{64, 0, 128}, 6));
+    nearRed->sharedMaterial()->renderQueue = 3100;
+    EXPECT_TRUE(Near(Draw().At(kWidth / 2, kHeight / 2), Rgb{128, 0, 64}, 6)) << "a later queue draws last";
+}
+
 TEST_F(SceneRenderTest, CamerasSkipMaskedAndDistantLayers) {
     struct Case {
         const char* name;

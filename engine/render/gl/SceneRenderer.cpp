@@ -306,8 +306,11 @@ void SceneRenderer::FindLights() {
 
 // ---- meshes ----
 
-void SceneRenderer::AddMesh(const View& view, const Transform& t, int layer, GpuMesh* gpu, Material* material) {
-    const Pose& pose = PoseOf(t);
+void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, GpuMesh* gpu) {
+    const int layer = renderer.gameObject().layer();
+    const std::shared_ptr<Material> shared = renderer.sharedMaterial();
+    const Material* material = shared.get();
+    const Pose& pose = PoseOf(renderer.transform());
     const Vector3 center = Apply(pose.position, pose.rotation, pose.scale, gpu->center);
     if (!Visible(view, layer, center, gpu->radius * MaxAbs(pose.scale))) return;
 
@@ -339,7 +342,8 @@ void SceneRenderer::AddMesh(const View& view, const Transform& t, int layer, Gpu
         transparent = material->isTransparent();
     }
     if (transparent) {
-        blended_.push_back({Vector3::Dot(center - view.position, view.forward), key, inst});
+        blended_.push_back({material->effectiveRenderQueue(), renderer.sortingOrder,
+                            Vector3::Dot(center - view.position, view.forward), key, inst});
         return;
     }
     auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.key == key; });
@@ -377,7 +381,12 @@ void SceneRenderer::DrawOpaque(const View& view, RenderStats& stats) {
     // Every instance of the view goes up at once: the opaque groups, then the blended ones far to near.
     upload_.clear();
     for (const Group& g : groups_) upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
-    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    // Queue first, then the renderers' own order, then far to near.
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.order != b.order) return a.order < b.order;
+        return a.distance > b.distance;
+    });
     blendedOffset_ = upload_.size();
     for (const Blended& b : blended_) upload_.push_back(b.instance);
     if (upload_.empty()) return;
@@ -675,12 +684,12 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
         for (const auto& ref : EnabledList<MeshRenderer>::Items()) {
             MeshRenderer* r = ref.get();
             if (!r) continue;
-            if (GpuMesh* gpu = MeshFor(r->mesh)) AddMesh(view, r->transform(), r->gameObject().layer(), gpu, r->sharedMaterial().get());
+            if (GpuMesh* gpu = MeshFor(r->mesh)) AddMesh(view, *r, gpu);
         }
         for (const auto& ref : EnabledList<SkinnedMeshRenderer>::Items()) {
             SkinnedMeshRenderer* r = ref.get();
             if (!r) continue;
-            if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, r->transform(), r->gameObject().layer(), gpu, r->sharedMaterial().get());
+            if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, *r, gpu);
         }
         DrawOpaque(view, stats);
         // Text labels opaque things, so it goes before what is seen through glass.

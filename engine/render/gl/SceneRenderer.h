@@ -16,6 +16,7 @@ namespace vuvad {
 class Camera;
 class Transform;
 class Material;
+class Renderer;
 class SkinnedMeshRenderer;
 }  // namespace vuvad
 
@@ -76,6 +77,8 @@ private:
         std::vector<Instance> instances;
     };
     struct Blended {
+        int queue;
+        int order;
         float distance;
         GroupKey key;
         Instance instance;
@@ -105,7 +108,7 @@ private:
 
     View MakeView(const Camera& camera, int width, int height) const;
     bool Visible(const View& view, int layer, Vector3 center, float radius) const;
-    void AddMesh(const View& view, const Transform& t, int layer, GpuMesh* gpu, Material* material);
+    void AddMesh(const View& view, const Renderer& renderer, GpuMesh* gpu);
     void UseMeshProgram(const View& view);
     void DrawGroup(const GroupKey& key, std::size_t first, std::size_t count, RenderStats& stats);
     void DrawOpaque(const View& view, RenderStats& stats);
