@@ -12,6 +12,15 @@ namespace vuvad::gl {
 
 namespace {
 
+// The compiler's or linker's message about a shader or program.
+std::string InfoLog(GLuint id, bool program) {
+    GLint length = 0;
+    (program ? glGetProgramiv : glGetShaderiv)(id, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    (program ? glGetProgramInfoLog : glGetShaderInfoLog)(id, length, nullptr, log.data());
+    return log;
+}
+
 GLuint CompileStage(GLenum stage, const char* source, std::string& log) {
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
@@ -19,10 +28,7 @@ GLuint CompileStage(GLenum stage, const char* source, std::string& log) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        log.assign(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        log = InfoLog(shader, false);
         glDeleteShader(shader);
         return 0;
     }
@@ -77,10 +83,7 @@ bool Program::Build(const char* name, const char* vertexSource, const char* frag
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        log.assign(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
+        log = InfoLog(program, true);
         glDeleteProgram(program);
         if (error) *error = std::string("shader '") + name + "' (link): " + log;
         return false;
@@ -170,18 +173,15 @@ const Font* FontLibrary::Get(const std::string& name) {
     if (name.empty()) return default_.get();
     if (auto it = named_.find(name); it != named_.end()) return it->second ? it->second.get() : default_.get();
     std::shared_ptr<Font> font;
-    const std::filesystem::path dir = Resources::Root() / "fonts";
+    std::string problem = "is not under assets/fonts";
     for (const char* ext : {"", ".ttf", ".ttc", ".otf"}) {
-        std::filesystem::path candidate = dir / (name + ext);
+        const std::filesystem::path candidate = Resources::Root() / "fonts" / (name + ext);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(candidate, ec)) continue;
-        std::string error;
-        font = Font::LoadFile(candidate, 0, &error);
-        if (!font) Log::Warning(error + "; using the default font");
+        font = Font::LoadFile(candidate, 0, &problem);
         break;
     }
-    if (!font && !std::filesystem::exists(dir / name))
-        Log::Warning("font '" + name + "' is not under assets/fonts; using the default font");
+    if (!font) Log::Warning("font '" + name + "' " + problem + "; using the default font");
     named_.emplace(name, font);
     return font ? font.get() : default_.get();
 }
