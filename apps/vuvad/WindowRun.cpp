@@ -182,10 +182,13 @@ int RunWindowed(GameRun& run, const RunOptions& options) {
         parts.window->Swap();
         if (!screenshot && options.frames && frames >= *options.frames) break;
 
-        if (!screenshot && !parts.window->vsync()) {
+        if (!screenshot) {
+            // Holds the game's frame rate also where the swap does not wait for the display (some
+            // drivers claim to) or the display is faster; a swap that does wait leaves nothing to sleep.
             const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+            const double period = 1.0 / fps - (parts.window->vsync() ? 0.0005 : 0.0);
             std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<SteadyClock::duration>(
-                                                           std::chrono::duration<double>(1.0 / fps)));
+                                                           std::chrono::duration<double>(period)));
         }
     }
     return 0;

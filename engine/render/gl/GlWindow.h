@@ -31,7 +31,7 @@ public:
     void Swap();
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
-    // The swap waits for the display: the frame loop need not pace itself.
+    // The driver agreed to wait for the display on each swap (some agree and do not wait).
     bool vsync() const { return vsync_; }
     // "llvmpipe (LLVM 15.0.6, 256 bits)"...
     std::string rendererName() const;
