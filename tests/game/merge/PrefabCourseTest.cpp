@@ -1,0 +1,86 @@
+#include "engine/core/Resources.h"
+#include "engine/core/SceneData.h"
+#include "game/merge/Collectable.h"
+#include "game/merge/DestructableCubePiece.h"
+#include "game/merge/MagnetPowerUp.h"
+#include "game/shell/CurrencyCounter.h"
+#include "tests/game/merge/MergeWorld.h"
+
+namespace merge_test {
+namespace {
+
+// A short course built from the shipped pieces, played by the ball controller alone.
+struct PrefabCourseTest : ::testing::Test, MergeWorld {
+    PrefabCourseTest() {
+        Resources::SetRoot(VUVAD_ASSETS_DIR);
+        Resources::ClearCache();
+    }
+
+    GameObject* Place(const std::string& name, Vector3 position) {
+        auto prefab = Resources::Load<Prefab>("merge/" + name);
+        EXPECT_TRUE(prefab) << name;
+        if (!prefab) return nullptr;
+        return Instantiate(prefab, position, Quaternion::Identity());
+    }
+};
+
+TEST_F(PrefabCourseTest, APlayerRunsACourseOfShippedPieces) {
+    Level level = MakeLevel();
+    auto* counter = GameObject::Create("Counter")->AddComponent<CurrencyCounter>();
+    GameObject* rig = Place("PlayerRig", Vector3::zero());
+    ASSERT_TRUE(rig);
+    GameObject* player = &rig->transform().Find("Player")->gameObject();
+    level.manager->currentPlayer = player;
+    auto* merge = player->GetComponent<PlayerBallMerge>();
+    auto* controller = player->GetComponent<BallController>();
+    ASSERT_TRUE(merge && controller);
+
+    for (float z : {-10.0f, 10.0f, 30.0f}) Place("GroundTile", Vector3(0, 0, z));
+    Place("FreeBall2", Vector3(0, 0.5f, 5));
+    Place("FreeBall4", Vector3(0, 0.55f, 9));
+    Place("Obstacle", Vector3(0, 0, 14));
+    GameObject* coin = Place("Coin", Vector3(0, 0, 18));
+    Place("BoxWall4", Vector3(0, 0, 24));
+    GameObject* end = Place("BoxWallEnd8", Vector3(0, 0, 34));
+    Steps(2);
+    EXPECT_EQ(merge->GetPlayerNumber(), 2);
+
+    controller->StartMovement(true);
+    Seconds(1.2f);
+    EXPECT_EQ(merge->GetPlayerNumber(), 8);
+    Seconds(0.6f);
+    // The obstacle halved it and gave back the swallowed 4.
+    EXPECT_EQ(merge->GetPlayerNumber(), 4);
+    Seconds(0.6f);
+    EXPECT_EQ(counter->GetCoinsReward(), 5);
+    Seconds(1.8f);
+    EXPECT_FALSE(coin->activeSelf());
+    // The wall of 4 gave way; the ending wall of 8 threw the ball back and completed the level.
+    EXPECT_TRUE(level.manager->IsLevelCompleted());
+    EXPECT_FALSE(end->GetComponent<DestructableCubePiece>()->scattered);
+    EXPECT_LT(player->transform().position().z, 34.0f);
+    for (const std::string& e : log.Texts(LogLevel::Error)) ADD_FAILURE() << e;
+}
+
+TEST_F(PrefabCourseTest, PlayerRigCarriesEveryVisualAndAHiddenMagnet) {
+    GameObject* rig = Place("PlayerRig", Vector3::zero());
+    ASSERT_TRUE(rig);
+    auto* merge = rig->transform().Find("Player")->gameObject().GetComponent<PlayerBallMerge>();
+    ASSERT_EQ(merge->playerBalls.size(), PlayerPrefsHandler::BallNumbers.size());
+    for (std::size_t i = 0; i < merge->playerBalls.size(); ++i) {
+        const PlayerBall& b = merge->playerBalls[i];
+        EXPECT_EQ(b.ballNumber, PlayerPrefsHandler::BallNumbers[i]);
+        ASSERT_TRUE(b.ballObject);
+        EXPECT_TRUE(b.ballObject->transform().Find("ShieldEffect"));
+        EXPECT_EQ(b.ballObject->activeSelf(), i == 0);
+    }
+    auto* controller = merge->GetComponent<BallController>();
+    ASSERT_TRUE(controller->magnetPowerUp);
+    EXPECT_FALSE(controller->magnetPowerUp->gameObject().activeSelf());
+    EXPECT_EQ(controller->magnetPowerUp->gameObject().layer(), L::Magnet);
+    ASSERT_TRUE(controller->cameraTarget);
+    EXPECT_NE(controller->cameraTarget->parent(), &controller->transform());
+}
+
+}  // namespace
+}  // namespace merge_test
