@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/core/Log.h"
+
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/SceneRenderer.h"
@@ -36,6 +38,9 @@ void GlRenderer::RenderFrame(int width, int height) {
     scene_->Render(width, height, options_, stats_);
     if (options_.drawUi) ui_->Render(width, height, options_, stats_);
     if (banner_) ui_->DrawBanner(banner_(), width, height, stats_);
+    // A GL error means a frame drew wrongly; once per kind is enough to go on.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        if (reportedErrors_.insert(e).second) Log::Error("OpenGL error " + std::to_string(e) + " while drawing a frame");
 }
 
 void GlRenderSystem::Render() {

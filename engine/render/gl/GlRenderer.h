@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ private:
     std::function<std::string()> banner_;
     RenderOptions options_;
     RenderStats stats_;
+    std::set<unsigned> reportedErrors_;
 };
 
 // Draws through a renderer from the engine's render step. The engine owns the system and may
