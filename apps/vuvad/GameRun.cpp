@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/HostTransport.h"
+#include "game/host/HealthTypes.h"
 #include "game/setup/GameSetup.h"
 
 struct GameRun::Impl {
@@ -78,6 +79,8 @@ bool GameRun::Start() {
         }
         impl_->engine->GetSystem<InputSystem>()->AddSource<ScriptedInput>(std::move(*script));
     }
+    // A normal launch passes the health screen first; --scene is for working on one scene.
+    if (!options_.scene) game::host::InstallStartupHook(*impl_->engine);
     const std::string first = options_.scene ? *options_.scene : game::BuildList().front();
     if (impl_->engine->scenes().BuildIndexOf(first) < 0) {
         Log::Error("scene '" + first + "' is not in the build list");

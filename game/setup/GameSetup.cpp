@@ -19,6 +19,7 @@
 #include "engine/ui/UIInputSystem.h"
 #include "engine/ui/Ui.h"
 #include "game/cameras/CameraTypes.h"
+#include "game/host/HealthTypes.h"
 #include "game/host/HostTypes.h"
 #include "game/merge/MergeTypes.h"
 #include "game/misc/MiscTypes.h"
@@ -52,6 +53,7 @@ void RegisterAllTypes() {
     GameData::MyScripts::RegisterMergeTypes();
     GameData::MyScripts::RegisterCameraTypes();
     game::host::RegisterHostTypes();
+    game::host::RegisterHealthTypes();
     game::rewards::RegisterRewardsTypes();
     game::rewards::RegisterRewardsUiTypes();
     game::misc::RegisterMiscTypes();
