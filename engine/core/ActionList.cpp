@@ -75,12 +75,7 @@ void FieldCodec<ActionList>::Read(const Json& j, ActionList& out, LoadContext& c
         ActionList* list = &out;
         Json entry = e;
         ctx.Defer([list, entry](LoadContext& c) {
-            std::string text = entry["target"].get<std::string>();
-            std::string typeName;
-            if (auto hash = text.find('#'); hash != std::string::npos) {
-                typeName = text.substr(hash + 1);
-                text = text.substr(0, hash);
-            }
+            auto [text, typeName] = DataReference::Parse(entry["target"].get<std::string>());
             GameObject* object = c.ResolveObject(text);
             if (!object) return;
             Object* target = object;

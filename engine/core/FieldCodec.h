@@ -232,12 +232,7 @@ struct FieldCodec<Ref<T>> {
         Ref<T>* target = &out;
         Json copy = j;
         ctx.Defer([target, copy](LoadContext& c) {
-            std::string text = copy.get<std::string>();
-            std::string typeName;
-            if (auto hash = text.find('#'); hash != std::string::npos) {
-                typeName = text.substr(hash + 1);
-                text = text.substr(0, hash);
-            }
+            auto [text, typeName] = DataReference::Parse(copy.get<std::string>());
             GameObject* object = c.ResolveObject(text);
             if (!object) return;
             if constexpr (std::is_same_v<T, GameObject>) {

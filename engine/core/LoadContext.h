@@ -22,6 +22,17 @@ public:
     virtual GameObject* ResolveObject(std::string_view reference) = 0;
 };
 
+// A reference in data: "id", "id/Child/Path", with an optional "#ComponentType".
+struct DataReference {
+    std::string objectPath;
+    std::string componentType;  // empty: the object itself, or its component of the wanted type
+    static DataReference Parse(std::string_view text) {
+        auto hash = text.find('#');
+        if (hash == std::string_view::npos) return {std::string(text), {}};
+        return {std::string(text.substr(0, hash)), std::string(text.substr(hash + 1))};
+    }
+};
+
 class PathScope {
 public:
     PathScope(LoadContext& ctx, std::string segment) : ctx_(ctx) { ctx_.PushPath(std::move(segment)); }

@@ -235,11 +235,8 @@ private:
         if (!overrides.is_object()) return detail::ExpectKind(*this, "an object", overrides);
         for (auto& [key, value] : overrides.items()) {
             PathScope item(*this, key);
-            std::string childPath = key, typeName;
-            if (auto hash = key.find('#'); hash != std::string::npos) {
-                childPath = key.substr(0, hash);
-                typeName = key.substr(hash + 1);
-            } else if (key.find('/') == std::string::npos && TypeRegistry::Instance().Find(key)) {
+            auto [childPath, typeName] = DataReference::Parse(key);
+            if (typeName.empty() && key.find('/') == std::string::npos && TypeRegistry::Instance().Find(key)) {
                 childPath.clear();
                 typeName = key;
             }
