@@ -23,7 +23,9 @@ void Health::Start() {
         if (auto* panel = health.get()) panel->SetActive(false);
         LoadNext();
     } else {
-        StartRoutine(ShowAdvisory(bridge->getRuanZhu(), bridge->getRuanZhuHao()));
+        std::string agency = bridge->getRuanZhu();
+        std::string number = bridge->getRuanZhuHao();
+        StartRoutine(ShowAdvisory(std::move(agency), std::move(number)));
     }
     // Every launch: the channel's language wins over the one the player picked last time.
     const std::string lang = channel == "overseas" ? LocalizationManager::english : LocalizationManager::chinese;
