@@ -9,31 +9,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/merge/FingerSteering.h"
 #include "game/merge/MagnetPowerUp.h"
 
 namespace GameData::MyScripts {
 
 using namespace vuvad;
-
-// ---- steering ----
-
-Vector3 SteerTowardsFinger(const LeanFinger& finger, const Camera* camera, float distance, bool steer,
-                           float sensitivity, float startX, float offset, float roadWidth, float moveSpeed,
-                           Vector3 ballPosition, Vector3& delta, float& newX) {
-    const Vector3 w = finger.GetWorldPosition(distance, camera);
-    const Vector3 s = finger.GetStartWorldPosition(distance, camera);
-    delta = Vector3(w.x - s.x, w.y - s.y, 0.0f);
-    if (!steer) return Vector3::zero();
-    delta.x *= sensitivity;
-    newX = delta.x + startX + offset;
-    const float half = roadWidth / 2.0f;
-    const Vector3 target(Mathf::Clamp(newX, -half, half), ballPosition.y, ballPosition.z);
-    Vector3 error = target - ballPosition;
-    error.z = 0.0f;
-    return error * moveSpeed;
-}
-
-// ---- finger-steered runner ----
 
 void PlayerController::Awake() {
     _camera = Camera::main();
@@ -41,14 +22,10 @@ void PlayerController::Awake() {
     if (!RigidBody) RigidBody = GetComponent<Rigidbody>();
 }
 
-void PlayerController::OnEnable() {
-    LeanTouch::OnFingerDown.Add([this](LeanFinger& f) { FingerDown(f); }, this);
-    LeanTouch::OnFingerUp.Add([this](LeanFinger& f) { FingerUp(f); }, this);
-}
+void PlayerController::OnEnable() { ListenToFingers(*this); }
 
 void PlayerController::OnDisable() {
-    LeanTouch::OnFingerDown.RemoveOwner(this);
-    LeanTouch::OnFingerUp.RemoveOwner(this);
+    StopListeningToFingers(this);
     _currentFinger = nullptr;
 }
 

@@ -67,9 +67,4 @@ public:
     static void Describe(vuvad::TypeBuilder<PlayerController>& t);
 };
 
-// Finger steering shared by both runners: the velocity towards the lateral target on the road.
-vuvad::Vector3 SteerTowardsFinger(const vuvad::LeanFinger& finger, const vuvad::Camera* camera, float distance,
-                                  bool steer, float sensitivity, float startX, float offset, float roadWidth,
-                                  float moveSpeed, vuvad::Vector3 ballPosition, vuvad::Vector3& delta, float& newX);
-
 }  // namespace GameData::MyScripts

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/merge/PlayerController.h"
+#include "game/merge/FingerSteering.h"
 #include "game/merge/QuillonPlayerCameraTargetPoint.h"
 
 namespace Quillon::Player {
@@ -21,14 +21,10 @@ void PlayerController::Awake() {
     if (!RigidBody) RigidBody = GetComponent<Rigidbody>();
 }
 
-void PlayerController::OnEnable() {
-    LeanTouch::OnFingerDown.Add([this](LeanFinger& f) { FingerDown(f); }, this);
-    LeanTouch::OnFingerUp.Add([this](LeanFinger& f) { FingerUp(f); }, this);
-}
+void PlayerController::OnEnable() { GameData::MyScripts::ListenToFingers(*this); }
 
 void PlayerController::OnDisable() {
-    LeanTouch::OnFingerDown.RemoveOwner(this);
-    LeanTouch::OnFingerUp.RemoveOwner(this);
+    GameData::MyScripts::StopListeningToFingers(this);
     _currentFinger = nullptr;
 }
 
