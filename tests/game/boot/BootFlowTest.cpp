@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "BootFixture.h"
+#include "engine/core/DataChecks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+#include "game/setup/GameSetup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PageCarousel.h"
 #include "game/shell/PlayerPrefsHandler.h"
@@ -120,6 +123,26 @@ TEST(BootFlow, LaterStartsNeverShowTheAgePanel) {
     w.Seconds(3.5);
     EXPECT_FALSE(Shown(w, "AgeCanvas/AgeScreen/AgePanel"));
     EXPECT_TRUE(Shown(w, "SplashCanvas/ModeSelect"));
+}
+
+}  // namespace
+
+namespace {
+
+// The lint's view of this module's data: the two scenes, the prefabs and the text table.
+TEST(BootData, ScenesPrefabsAndTextsPassTheLint) {
+    LogCapture quiet;
+    Resources::SetRoot(VUVAD_ASSETS_DIR);
+    vuvad::test::RegisterBootModule();
+    Engine engine;
+    game::SetUpEngine(engine);
+    std::vector<std::string> mine;
+    for (const LoadError& e : CheckAllData()) {
+        if (e.file.starts_with("scenes/health") || e.file.starts_with("scenes/MySplash") ||
+            e.file.starts_with("prefabs/ui/") || e.file.starts_with("resources/My/"))
+            mine.push_back(e.ToString());
+    }
+    EXPECT_EQ(mine, std::vector<std::string>{});
 }
 
 }  // namespace
