@@ -62,6 +62,31 @@ TEST_F(PrefabCourseTest, APlayerRunsACourseOfShippedPieces) {
     for (const std::string& e : log.Texts(LogLevel::Error)) ADD_FAILURE() << e;
 }
 
+// The ending restarts a run the level end stopped; the ball breaks the walls up to its value.
+TEST_F(PrefabCourseTest, BoxWallEndingBreaksUpToTheBallsValueThenCompletes) {
+    Level level = MakeLevel();
+    GameObject* rig = Place("PlayerRig", Vector3::zero());
+    ASSERT_TRUE(rig);
+    GameObject* player = &rig->transform().Find("Player")->gameObject();
+    level.manager->currentPlayer = player;
+    for (float z : {-10.0f, 10.0f, 30.0f, 50.0f, 70.0f}) Place("GroundTile", Vector3(0, 0, z));
+    Place("LevelEndPoint", Vector3(0, 0, 5));
+    GameObject* ending = Place("BoxWallEnding", Vector3(0, 0, 8));
+    ASSERT_TRUE(ending);
+    player->GetComponent<PlayerBallMerge>()->SpecificUpgrade(8);
+    Steps(2);
+    player->GetComponent<BallController>()->StartMovement(true);
+    Seconds(5.0f);
+    EXPECT_TRUE(level.manager->IsLevelCompleted());
+    std::vector<bool> scattered;
+    for (Transform* child : ending->transform().children())
+        if (auto* wall = child->gameObject().GetComponent<DestructableCubePiece>()) scattered.push_back(wall->scattered);
+    ASSERT_EQ(scattered.size(), 12u);
+    EXPECT_EQ(scattered, (std::vector<bool>{true, true, true, false, false, false, false, false, false, false, false,
+                                            false}));
+    for (const std::string& e : log.Texts(LogLevel::Error)) ADD_FAILURE() << e;
+}
+
 TEST_F(PrefabCourseTest, PlayerRigCarriesEveryVisualAndAHiddenMagnet) {
     GameObject* rig = Place("PlayerRig", Vector3::zero());
     ASSERT_TRUE(rig);
