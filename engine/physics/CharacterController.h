@@ -28,6 +28,7 @@ public:
     void WriteShapeKey(ColliderShapeKey& key) const override;
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
+    FieldBytes shapeFields() const override { return Span(&radius, &center); }
     bool isController() const override { return true; }
     Vector3 ClosestPoint(Vector3 position) const override;
 

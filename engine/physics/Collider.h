@@ -53,6 +53,13 @@ public:
     // The shape's centre in the collider's own space, before scale.
     virtual Vector3 localCenter() const = 0;
     virtual void WriteShapeKey(ColliderShapeKey& key) const = 0;
+    // The public fields the shape is made from, as one run of bytes, so that the per-step check
+    // for edits is a plain compare; empty when the shape depends on more (meshes).
+    struct FieldBytes {
+        const void* data = nullptr;
+        std::size_t size = 0;
+    };
+    virtual FieldBytes shapeFields() const { return {}; }
     // Builds the shape in the collider's frame, scaled by `scale`; `convexOnly` when it must be
     // convex (on a rigid body or a trigger).
     virtual void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const = 0;
@@ -66,6 +73,12 @@ public:
 protected:
     Collider();
     void OnEffectiveEnabledChanged(bool nowEnabled) override;
+    // From the first shape field to the end of the last (declared next to each other).
+    template <class First, class Last>
+    static FieldBytes Span(const First* first, const Last* last) {
+        auto begin = reinterpret_cast<const char*>(first);
+        return {begin, static_cast<std::size_t>(reinterpret_cast<const char*>(last + 1) - begin)};
+    }
 
 private:
     bool isTrigger_ = false;
@@ -82,6 +95,7 @@ public:
     void WriteShapeKey(ColliderShapeKey& key) const override;
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
+    FieldBytes shapeFields() const override { return Span(&radius, &center); }
     // The radius after the object's scale (the largest axis, as the original engine does).
     float worldRadius() const;
 
@@ -98,6 +112,7 @@ public:
     void WriteShapeKey(ColliderShapeKey& key) const override;
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
+    FieldBytes shapeFields() const override { return Span(&size, &center); }
 
     static void Describe(TypeBuilder<BoxCollider>& t);
 };
@@ -115,6 +130,7 @@ public:
     void WriteShapeKey(ColliderShapeKey& key) const override;
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
+    FieldBytes shapeFields() const override { return Span(&radius, &center); }
     // The end points of the core segment and the radius, in world space.
     void WorldSegment(Vector3& a, Vector3& b, float& worldRadius) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 // Engine-side state of the physics components. Only the physics library includes this.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Transform.h"
 
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -29,26 +32,67 @@ enum class ProxyKind : std::uint8_t { Static, Trigger, Body, Controller };
 struct Proxy {
     ProxyKind kind = ProxyKind::Static;
     Collider* collider = nullptr;  // the one collider, or null for a body with several
+    std::uint32_t serial = 0;      // of `collider`
     Rigidbody* body = nullptr;     // the body, or the body a trigger moves with
     std::uint32_t layerBits = 0;   // layers of the colliders in it
     bool hasBody = false;          // counts as a rigid body for trigger pairs
     bool dynamic = false;          // a body the solver moves
-    float friction = 0.6f;
-    float bounce = 0.0f;
-    PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
-    PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
-
-    void SetMaterial(const PhysicMaterial* m) {
-        friction = m ? m->dynamicFriction : 0.6f;
-        bounce = m ? m->bounciness : 0.0f;
-        frictionCombine = m ? m->frictionCombine : PhysicMaterialCombine::Average;
-        bounceCombine = m ? m->bounceCombine : PhysicMaterialCombine::Average;
-    }
+    // Read when contacts are made, so edits of a shared material take effect. Kept current by the
+    // sync before every step and query; null for the default surface.
+    const PhysicMaterial* material = nullptr;
 };
 
 inline Proxy* ProxyOf(const btCollisionObject* object) {
     return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
 }
+
+// The transforms whose versions make up a hierarchy version, with the versions last seen, so
+// that the per-step check reads only their versions. Links are read from the bottom up and the
+// first change stops the read: a link can only be freed after the one below it was detached, and
+// detaching changes that one's version.
+struct TransformChain {
+    static constexpr int kMax = 4;
+    const Transform* links[kMax] = {};
+    std::uint64_t seen[kMax] = {};
+    int length = -1;  // -1: not set, or too deep: walk the parents instead
+    const Transform* from = nullptr;
+    const Transform* stop = nullptr;
+    std::uint64_t seenMax = 0;
+
+    // From `start` up to (not including) `end`, or to the root when end is null.
+    void Set(const Transform* start, const Transform* end) {
+        from = start;
+        stop = end;
+        length = 0;
+        for (const Transform* t = start; t && t != end; t = t->parent()) {
+            if (length == kMax) {
+                length = -1;
+                break;
+            }
+            links[length] = t;
+            seen[length++] = t->version();
+        }
+        seenMax = length < 0 ? Walk() : 0;
+    }
+    // Takes our own change of the first link (a body's pose written back) as seen.
+    void Refresh() {
+        if (length > 0) seen[0] = links[0]->version();
+        else if (length < 0) seenMax = Walk();
+    }
+    bool Changed() const {
+        if (length < 0) return !from || Walk() != seenMax;
+        for (int i = 0; i < length; ++i)
+            if (links[i]->version() != seen[i]) return true;
+        return false;
+    }
+
+private:
+    std::uint64_t Walk() const {
+        std::uint64_t v = 0;
+        for (const Transform* t = from; t && t != stop; t = t->parent()) v = std::max(v, t->version());
+        return v;
+    }
+};
 
 // A built shape and whatever it points into (triangle meshes keep their arrays here).
 struct ShapeHolder {
@@ -88,36 +132,40 @@ struct ColliderState {
 };
 
 struct BodyState {
+    // Read every step: kept together at the front.
+    btRigidBody* rb = nullptr;  // body.get()
+    Rigidbody* owner = nullptr;
+    Transform* transform = nullptr;  // the owner's
+    TransformChain chain;            // the owner's transform and its parents
+    float appliedMass = -1.0f;
+    float appliedSleep = -1.0f;
+    RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
+    CollisionDetectionMode appliedCcd = CollisionDetectionMode::Discrete;
+    int registryIndex = -1;
+    Vector3 comFieldSeen;
+    Vector3 velocityBeforeStep;
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool structureDirty = true;  // flags, kind or layers changed: re-add to the world
+    bool teleport = true;
+    bool appliedKinematic = false;
+    bool hasForces = false;
+    bool hasMove = false;  // MovePosition or MoveRotation waits for the step
+    bool activeBeforeStep = false;
+    bool direct = false;  // the one solid collider's shape is the body's shape
+    bool autoCom = true;
+
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     Proxy proxy;
-    int registryIndex = -1;
-    bool inWorld = false;
     std::vector<Collider*> solids;  // by serial
-    bool shapeDirty = true;
-    bool structureDirty = true;  // flags, kind or layers changed: re-add to the world
-    bool direct = false;         // the one solid collider's shape is the body's shape
-    Vector3 com;                 // in the object's unscaled frame
-    bool autoCom = true;
-    Vector3 comFieldSeen;
+    Vector3 com;                    // in the object's unscaled frame
     btVector3 inertia = btVector3(1, 1, 1);  // per unit mass, local
-    float appliedMass = -1.0f;
-    bool appliedKinematic = false;
-    RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
-    CollisionDetectionMode appliedCcd = CollisionDetectionMode::Discrete;
-    float appliedSleep = -1.0f;
-    std::uint64_t syncedVersion = 0;
-    bool teleport = true;
 
     Vector3 force, acceleration, impulse, velocityChange;
     Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
-    bool hasForces = false;
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
-    bool movedKinematic = false;
-
-    Vector3 velocityBeforeStep;
-    bool activeBeforeStep = false;
 
     void ClearForces() {
         force = acceleration = impulse = velocityChange = Vector3::zero();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
+#include <chrono>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,7 +36,24 @@ namespace {
 
 PhysicsSystem* gCurrent = nullptr;
 
+bool IsPhysicsComponent(const Component& c) {
+    const TypeInfo* type = c.typeInfo();
+    if (!type) return false;
+    static const TypeInfo* const kinds[] = {
+        TypeRegistry::Instance().Get<SphereCollider>(), TypeRegistry::Instance().Get<BoxCollider>(),
+        TypeRegistry::Instance().Get<CapsuleCollider>(), TypeRegistry::Instance().Get<MeshCollider>(),
+        TypeRegistry::Instance().Get<CharacterController>(), TypeRegistry::Instance().Get<Rigidbody>()};
+    for (const TypeInfo* k : kinds)
+        if (k && type == k) return true;
+    return false;
+}
+
 constexpr int kGroup = 1;
+// What a Bullet object is, in its user index 2, read with its other fields during the pair scan.
+constexpr int kStaticTag = 0;
+constexpr int kTriggerTag = 1;
+constexpr int kBodyTag = 2;
+constexpr int kControllerTag = 3;
 constexpr int kMask = -1;
 
 bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -83,18 +103,21 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+const PhysicMaterial& SurfaceOf(const Proxy* p) {
+    static const PhysicMaterial defaultSurface;
+    return p && p->material ? *p->material : defaultSurface;
+}
+
 btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    const Proxy* pa = ProxyOf(a);
-    const Proxy* pb = ProxyOf(b);
-    if (!pa || !pb) return a->getFriction() * b->getFriction();
-    return CombineMaterialValues(pa->friction, pa->frictionCombine, pb->friction, pb->frictionCombine);
+    const PhysicMaterial& ma = SurfaceOf(ProxyOf(a));
+    const PhysicMaterial& mb = SurfaceOf(ProxyOf(b));
+    return CombineMaterialValues(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
 }
 
 btScalar CombinedBounce(const btCollisionObject* a, const btCollisionObject* b) {
-    const Proxy* pa = ProxyOf(a);
-    const Proxy* pb = ProxyOf(b);
-    if (!pa || !pb) return a->getRestitution() * b->getRestitution();
-    return CombineMaterialValues(pa->bounce, pa->bounceCombine, pb->bounce, pb->bounceCombine);
+    const PhysicMaterial& ma = SurfaceOf(ProxyOf(a));
+    const PhysicMaterial& mb = SurfaceOf(ProxyOf(b));
+    return CombineMaterialValues(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
 }
 
 // One Bullet world; a fresh one per scene, so a scene plays the same however it was reached.
@@ -126,18 +149,28 @@ struct RawContact {
     float separation;
 };
 
+// A touching pair. The pointers stay valid: destroyed colliders and bodies are scrubbed out first.
 struct PairRecord {
     std::uint64_t key = 0;  // low serial << 32 | high serial
-    std::uint8_t kind = 0;  // 0 contact, 1 trigger
+    Collider* a = nullptr;  // the lower serial
+    Collider* b = nullptr;
+    Rigidbody* ra = nullptr;  // their bodies when found
+    Rigidbody* rb = nullptr;
+    const Proxy* pa = nullptr;  // this step only: where a and b come from until resolved
+    const Proxy* pb = nullptr;
+    const btPersistentManifold* manifold = nullptr;  // this step only
+    std::uint32_t contactBegin = 0;
+    std::uint16_t first = 0, count = 0;  // its points in the manifold
+    std::uint8_t kind = 0;               // 0 contact, 1 trigger
+    bool swapped = false;                // a is the manifold's second body
     bool awake = false;
-    Ref<Collider> a, b;     // by serial
-    Ref<Rigidbody> ra, rb;  // their bodies when found
-    std::uint32_t contactBegin = 0, contactCount = 0;
-    Vector3 velocityA, velocityB;
-    bool dead = false;  // its collider was destroyed while callbacks ran
+    bool resolved = false;  // a, b, ra, rb are set
+    bool dead = false;  // a collider of it was destroyed while callbacks ran
+};
 
-    bool SameAs(const PairRecord& o) const { return key == o.key && kind == o.kind; }
-    bool Before(const PairRecord& o) const { return key != o.key ? key < o.key : kind < o.kind; }
+struct SortEntry {
+    std::uint64_t key;
+    std::uint32_t index;
 };
 
 }  // namespace
@@ -145,16 +178,37 @@ struct PairRecord {
 // ---------------------------------------------------------------------------------------------
 
 struct PhysicsSystem::Impl {
+    // What a collider's quick check compares against: when all of it holds, nothing changed.
+    struct Watch {
+        Collider* collider = nullptr;
+        const Transform* tr = nullptr;
+        const Transform* stop = nullptr;  // the body's transform when part of one
+        const GameObject* go = nullptr;
+        const PhysicMaterial* material = nullptr;
+        TransformChain chain;  // the collider's transform up to its body's, or to the root
+        const void* fields = nullptr;  // the collider's shape fields, compared with `snapshot`
+        int layer = 0;
+        std::uint8_t fieldSize = 0;
+        bool trigger = false;
+        bool valid = false;
+        unsigned char snapshot[28] = {};
+    };
+
     std::unique_ptr<World> w = std::make_unique<World>();
     std::vector<Collider*> colliders;
+    std::vector<Watch> watches;  // parallel to `colliders`
     std::vector<Rigidbody*> bodies;
+    std::vector<BodyState*> bodyStates;  // parallel to `bodies`
     bool attachmentsDirty = false;
     bool refilterAll = false;
     bool unloading = false;
 
-    std::vector<PairRecord> pairs;      // touching after the last step, sorted
+    std::vector<PairRecord> pairs;      // touching after the last step, by key
     std::vector<PairRecord> collected;  // being gathered, then the step before
-    std::vector<RawContact> contacts, collectedContacts;
+    std::vector<PairRecord> gathered;   // in manifold order
+    std::vector<SortEntry> order;
+    std::vector<std::uint64_t> gatheredKeys;  // the keys `order` was sorted from
+    std::vector<RawContact> contacts;
     std::vector<std::uint32_t> exits, enters, stays;
     std::vector<Collision> scratch;
     std::size_t scratchDepth = 0;
@@ -175,6 +229,7 @@ struct PhysicsSystem::Impl {
         if (s.registryIndex >= 0) return;
         s.registryIndex = static_cast<int>(colliders.size());
         colliders.push_back(&c);
+        watches.emplace_back();
         s.needsCheck = true;
     }
 
@@ -184,8 +239,10 @@ struct PhysicsSystem::Impl {
         RemovePlacement(c, true);
         std::size_t i = static_cast<std::size_t>(s.registryIndex);
         colliders[i] = colliders.back();
+        watches[i] = watches.back();
         colliders[i]->state().registryIndex = static_cast<int>(i);
         colliders.pop_back();
+        watches.pop_back();
         s.registryIndex = -1;
     }
 
@@ -193,7 +250,9 @@ struct PhysicsSystem::Impl {
         BodyState& s = b.state();
         if (s.registryIndex >= 0) return;
         s.registryIndex = static_cast<int>(bodies.size());
+        s.transform = &b.gameObject().transform();
         bodies.push_back(&b);
+        bodyStates.push_back(&s);
         s.shapeDirty = s.structureDirty = s.teleport = true;
         s.appliedMass = -1.0f;
         attachmentsDirty = true;
@@ -209,8 +268,10 @@ struct PhysicsSystem::Impl {
         s.solids.clear();
         std::size_t i = static_cast<std::size_t>(s.registryIndex);
         bodies[i] = bodies.back();
+        bodyStates[i] = bodyStates.back();
         bodies[i]->state().registryIndex = static_cast<int>(i);
         bodies.pop_back();
+        bodyStates.pop_back();
         s.registryIndex = -1;
         attachmentsDirty = true;
     }
@@ -237,13 +298,13 @@ struct PhysicsSystem::Impl {
         if (s.body) s.lastBody = s.body;
         s.placement = Placement::None;
         s.body = nullptr;
-        s.needsCheck = true;
+        Recheck(c);
     }
 
     // ---- sync ----
 
     static Rigidbody* FindBody(const Collider& c) {
-        for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (const Transform* t = &c.gameObject().transform(); t; t = t->parent())
             if (Rigidbody* b = t->gameObject().GetComponent<Rigidbody>(); b && b->state().registryIndex >= 0) return b;
         return nullptr;
     }
@@ -258,12 +319,76 @@ struct PhysicsSystem::Impl {
 
     std::uint64_t SeenVersion(const Collider& c) const {
         const ColliderState& s = c.state();
-        if (s.placement == Placement::Child && s.body) return ChainVersion(c.transform(), &s.body->transform());
-        return c.transform().hierarchyVersion();
+        if (s.placement == Placement::Child && s.body) return ChainVersion(c.gameObject().transform(), &s.body->gameObject().transform());
+        return c.gameObject().transform().hierarchyVersion();
+    }
+
+    static void RefreshMaterial(Collider& c) {
+        ColliderState& s = c.state();
+        const PhysicMaterial* m = c.material.get();
+        if (s.placement == Placement::Standalone) s.proxy.material = m;
+        else if (s.placement == Placement::Child && !s.body->state().solids.empty() && s.body->state().solids[0] == &c)
+            s.body->state().proxy.material = m;
+    }
+
+    bool Unchanged(const Watch& w) const {
+        if (!w.valid || attachmentsDirty) return false;
+        const Collider& c = *w.collider;
+        if (w.chain.Changed() || w.go->layer() != w.layer || c.isTrigger() != w.trigger || c.material.get() != w.material)
+            return false;
+        switch (w.fieldSize) {  // fixed sizes compile to a few compares
+            case 0: break;
+            case 16: return std::memcmp(w.fields, w.snapshot, 16) == 0;
+            case 24: return std::memcmp(w.fields, w.snapshot, 24) == 0;
+            case 28: return std::memcmp(w.fields, w.snapshot, 28) == 0;
+            default: return std::memcmp(w.fields, w.snapshot, w.fieldSize) == 0;
+        }
+        ColliderShapeKey key;  // meshes: their key holds what the shape depends on
+        c.WriteShapeKey(key);
+        return key == c.state().key;
+    }
+
+    void Rewatch(Watch& w, Collider& c) {
+        const ColliderState& s = c.state();
+        w.collider = &c;
+        w.tr = &c.gameObject().transform();
+        w.stop = s.placement == Placement::Child && s.body ? &s.body->gameObject().transform() : nullptr;
+        w.chain.Set(w.tr, w.stop);
+        w.go = &c.gameObject();
+        w.material = c.material.get();
+        const Collider::FieldBytes fields = c.shapeFields();
+        w.fields = fields.size <= sizeof w.snapshot ? fields.data : nullptr;
+        w.fieldSize = static_cast<std::uint8_t>(w.fields ? fields.size : 0);
+        if (w.fields) std::memcpy(w.snapshot, w.fields, w.fieldSize);
+        w.layer = s.layer;
+        w.trigger = c.isTrigger();
+        w.valid = !s.needsCheck && s.placement != Placement::None;
+    }
+
+    // Makes the next sync look at the collider in full.
+    void Recheck(Collider& c) {
+        ColliderState& s = c.state();
+        s.needsCheck = true;
+        if (s.registryIndex >= 0) watches[static_cast<std::size_t>(s.registryIndex)].valid = false;
+    }
+
+    template <std::size_t Size>
+    static void Prefetch(const void* object) {
+        const char* p = static_cast<const char*>(object);
+        for (std::size_t offset = 0; offset < Size; offset += 64) __builtin_prefetch(p + offset);
+    }
+
+    void SyncColliders() {
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            Watch& w = watches[i];
+            if (w.collider == colliders[i] && Unchanged(w)) continue;
+            SyncCollider(*colliders[i]);
+            Rewatch(w, *colliders[i]);
+        }
     }
 
     static btTransform StandalonePose(const Collider& c) {
-        Quaternion q = c.isController() ? Quaternion::Identity() : c.transform().rotation();
+        Quaternion q = c.isController() ? Quaternion::Identity() : c.gameObject().transform().rotation();
         return btTransform(ToBt(q), ToBt(c.worldCenter()));
     }
 
@@ -279,10 +404,8 @@ struct PhysicsSystem::Impl {
                 check = !(key == s.key);
             }
         }
-        if (!check) {
-            if (s.placement == Placement::Standalone) s.proxy.SetMaterial(c.material.get());
-            return;
-        }
+        RefreshMaterial(c);
+        if (!check) return;
         s.needsCheck = false;
 
         const bool controller = c.isController();
@@ -290,7 +413,7 @@ struct PhysicsSystem::Impl {
         Rigidbody* body = controller ? nullptr : FindBody(c);
         const Placement want = (!trigger && body) ? Placement::Child : Placement::Standalone;
         const int layer = c.gameObject().layer();
-        const Vector3 scale = c.transform().lossyScale();
+        const Vector3 scale = c.gameObject().transform().lossyScale();
         ColliderShapeKey key;
         c.WriteShapeKey(key);
         const bool convexOnly = body != nullptr || trigger;
@@ -316,7 +439,7 @@ struct PhysicsSystem::Impl {
         } else if (s.placement == Placement::Child) {
             s.body->state().shapeDirty = true;
         }
-        if (s.placement == Placement::Standalone) s.proxy.SetMaterial(c.material.get());
+        RefreshMaterial(c);
         s.seenVersion = SeenVersion(c);
     }
 
@@ -344,14 +467,17 @@ struct PhysicsSystem::Impl {
         btCollisionObject& o = *s.object;
         o.setCollisionShape(s.shape.shape.get());
         o.setUserPointer(&s.proxy);
+        o.setUserIndex(static_cast<int>(s.serial));
         Proxy& p = s.proxy;
         p.kind = c.isController() ? ProxyKind::Controller : (trigger ? ProxyKind::Trigger : ProxyKind::Static);
+        o.setUserIndex2(c.isController() ? kControllerTag : (trigger ? kTriggerTag : kStaticTag));
         p.collider = &c;
+        p.serial = s.serial;
         p.body = body;
         p.layerBits = LayerBit(layer);
         p.hasBody = body != nullptr || c.isController();
         p.dynamic = false;
-        p.SetMaterial(c.material.get());
+        p.material = c.material.get();
         int flags = 0;
         if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         if (p.hasBody) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -365,12 +491,6 @@ struct PhysicsSystem::Impl {
         world().addCollisionObject(&o, kGroup, kMask);
     }
 
-    void SyncBodyPose(Rigidbody& b) {
-        BodyState& s = b.state();
-        if (b.transform().hierarchyVersion() != s.syncedVersion) s.teleport = true;
-        if (s.teleport)
-            for (Collider* c : s.solids) c->state().needsCheck = true;
-    }
 
     static btVector3 CompositeInertia(const BodyState& s, const std::vector<btTransform>& children,
                                       const std::vector<float>& shares) {
@@ -401,7 +521,7 @@ struct PhysicsSystem::Impl {
             world().removeRigidBody(s.body.get());
             s.inWorld = false;
         }
-        const Transform& tr = b.transform();
+        const Transform& tr = b.gameObject().transform();
         btTransform objectInverse = btTransform(ToBt(tr.rotation()), ToBt(tr.position())).inverse();
         float totalVolume = 0.0f;
         Vector3 weighted;
@@ -456,7 +576,9 @@ struct PhysicsSystem::Impl {
             s.inertia = CompositeInertia(s, children, shares);
         }
         p.collider = s.direct ? s.solids[0] : nullptr;
-        p.SetMaterial(s.solids.empty() ? nullptr : s.solids[0]->material.get());
+        p.serial = s.direct ? s.solids[0]->state().serial : 0;
+        s.body->setUserIndex(static_cast<int>(p.serial));  // 0: look at the points
+        p.material = s.solids.empty() ? nullptr : s.solids[0]->material.get();
         s.structureDirty = true;
         s.teleport = true;
         s.appliedMass = -1.0f;
@@ -509,7 +631,30 @@ struct PhysicsSystem::Impl {
         rb.setCcdSweptSphereRadius(radius * 0.4f);
     }
 
-    void SyncBody(Rigidbody& b) {
+    // Brings a body up to date; when stepping (dt > 0) also applies its forces.
+    void SyncBody(BodyState& s, float dt) {
+        Rigidbody& b = *s.owner;
+        if (s.chain.Changed()) {
+            // Moved by the game (or a parent): its parts may have been scaled too.
+            s.teleport = true;
+            for (Collider* c : s.solids) {
+                SyncCollider(*c);
+                Rewatch(watches[static_cast<std::size_t>(c->state().registryIndex)], *c);
+            }
+        }
+        // A sleeping body takes edits of its fields when it next moves; switching it to kinematic
+        // and everything structural is flagged and applied at once.
+        const bool moving = s.rb->isActive() || s.hasForces || s.hasMove;
+        const bool unchanged = !s.shapeDirty && !s.structureDirty && !s.teleport &&
+                               (!moving || (b.mass == s.appliedMass && b.constraints == s.appliedConstraints &&
+                                            b.collisionDetectionMode == s.appliedCcd &&
+                                            b.sleepThreshold == s.appliedSleep &&
+                                            SameBits(b.centerOfMass, s.comFieldSeen)));
+        if (!unchanged) Configure(b);
+        if (dt > 0.0f) ApplyForces(b, dt);
+    }
+
+    void Configure(Rigidbody& b) {
         BodyState& s = b.state();
         btRigidBody& rb = *s.body;
         if (!SameBits(b.centerOfMass, s.comFieldSeen)) s.shapeDirty = true;
@@ -542,7 +687,7 @@ struct PhysicsSystem::Impl {
             s.appliedSleep = b.sleepThreshold;
         }
         if (s.teleport) {
-            const Transform& tr = b.transform();
+            const Transform& tr = b.gameObject().transform();
             const Quaternion q = tr.rotation();
             btTransform pose(ToBt(q), ToBt(tr.position() + q * s.com));
             if (s.appliedKinematic) {
@@ -555,17 +700,16 @@ struct PhysicsSystem::Impl {
             }
             world().updateSingleAabb(&rb);
             s.teleport = false;
-            s.syncedVersion = tr.hierarchyVersion();
+            s.chain.Set(&tr, nullptr);
         }
-        s.proxy.SetMaterial(s.solids.empty() ? nullptr : s.solids[0]->material.get());
     }
 
-    void SyncWorld() {
+    // Everything the game changed since the last step, into Bullet; with dt > 0 (a step) forces too.
+    void SyncWorld(float dt = 0.0f) {
         if (refilterAll) Refilter();
-        for (Rigidbody* b : bodies) SyncBodyPose(*b);
-        for (Collider* c : colliders) SyncCollider(*c);
+        SyncColliders();
         attachmentsDirty = false;
-        for (Rigidbody* b : bodies) SyncBody(*b);
+        for (BodyState* b : bodyStates) SyncBody(*b, dt);
     }
 
     // Re-adds everything so the pair filter runs again on every overlap.
@@ -586,7 +730,7 @@ struct PhysicsSystem::Impl {
     void MoveBody(Rigidbody& b, float dt) {
         BodyState& s = b.state();
         btRigidBody& rb = *s.body;
-        Transform& tr = b.transform();
+        Transform& tr = b.gameObject().transform();
         Vector3 p;
         Quaternion q;
         BodyObjectPose(s, p, q);
@@ -594,6 +738,7 @@ struct PhysicsSystem::Impl {
         if (s.moveRotation) q = *s.moveRotation;
         s.movePosition.reset();
         s.moveRotation.reset();
+        s.hasMove = false;
         btTransform pose(ToBt(q), ToBt(p + q * s.com));
         // A kinematic body sweeps to its target: Bullet takes its velocity from the move.
         rb.setCenterOfMassTransform(pose);
@@ -601,74 +746,77 @@ struct PhysicsSystem::Impl {
         world().updateSingleAabb(&rb);
         (void)dt;
         tr.SetPositionAndRotation(p, q);
-        s.syncedVersion = tr.hierarchyVersion();
+        s.chain.Refresh();
     }
 
-    void ApplyForces(float dt) {
-        const Vector3 g = GetSettings().gravity;
-        for (Rigidbody* b : bodies) {
-            BodyState& s = b->state();
-            btRigidBody& rb = *s.body;
-            if (!s.inWorld) continue;
-            if (s.movePosition || s.moveRotation) MoveBody(*b, dt);
-            if (s.appliedKinematic) {
-                s.ClearForces();
-                s.activeBeforeStep = true;
-                s.velocityBeforeStep = FromBt(rb.getLinearVelocity());
-                continue;
-            }
-            if (!rb.isActive()) {
-                if (!s.hasForces) {
-                    s.activeBeforeStep = false;
-                    s.velocityBeforeStep = Vector3::zero();
-                    continue;
-                }
-                rb.activate(true);
-            }
-            const float mass = std::max(b->mass, 1e-7f);
-            const float invMass = 1.0f / mass;
-            Vector3 v = FromBt(rb.getLinearVelocity());
-            Vector3 w = FromBt(rb.getAngularVelocity());
-            if (b->useGravity) v += g * dt;
-            if (s.hasForces) {
-                v += (s.force * invMass + s.acceleration) * dt + s.impulse * invMass + s.velocityChange;
-                const btVector3 angular = ToBt(s.torque * dt + s.angularImpulse);
-                w += FromBt(rb.getInvInertiaTensorWorld() * angular);
-                w += s.angularAcceleration * dt + s.angularVelocityChange;
-                s.ClearForces();
-            }
-            v = v / (1.0f + b->drag * dt);
-            w = w / (1.0f + b->angularDrag * dt);
-            v = Vector3::Scale(v, FromBt(rb.getLinearFactor()));
-            w = Vector3::Scale(w, FromBt(rb.getAngularFactor()));
-            const float maxW = std::max(b->maxAngularVelocity, 0.0f);
-            if (w.sqrMagnitude() > maxW * maxW) w = w.normalized() * maxW;
-            rb.setLinearVelocity(ToBt(v));
-            rb.setAngularVelocity(ToBt(w));
-            s.velocityBeforeStep = v;
+    void ApplyForces(Rigidbody& body, float dt) {
+        BodyState& s = body.state();
+        btRigidBody& rb = *s.rb;
+        if (!s.inWorld) return;
+        if (s.hasMove) MoveBody(body, dt);
+        if (s.appliedKinematic) {
+            s.ClearForces();
             s.activeBeforeStep = true;
+            s.velocityBeforeStep = FromBt(rb.getLinearVelocity());
+            return;
         }
+        if (!rb.isActive()) {
+            if (!s.hasForces) {
+                s.activeBeforeStep = false;
+                s.velocityBeforeStep = Vector3::zero();
+                return;
+            }
+            rb.activate(true);
+        }
+        const float mass = std::max(body.mass, 1e-7f);
+        const float invMass = 1.0f / mass;
+        Vector3 v = FromBt(rb.getLinearVelocity());
+        Vector3 w = FromBt(rb.getAngularVelocity());
+        if (body.useGravity) v += GetSettings().gravity * dt;
+        if (s.hasForces) {
+            v += (s.force * invMass + s.acceleration) * dt + s.impulse * invMass + s.velocityChange;
+            const btVector3 angular = ToBt(s.torque * dt + s.angularImpulse);
+            w += FromBt(rb.getInvInertiaTensorWorld() * angular);
+            w += s.angularAcceleration * dt + s.angularVelocityChange;
+            s.ClearForces();
+        }
+        v = v / (1.0f + body.drag * dt);
+        w = w / (1.0f + body.angularDrag * dt);
+        v = Vector3::Scale(v, FromBt(rb.getLinearFactor()));
+        w = Vector3::Scale(w, FromBt(rb.getAngularFactor()));
+        const float maxW = std::max(body.maxAngularVelocity, 0.0f);
+        if (w.sqrMagnitude() > maxW * maxW) w = w.normalized() * maxW;
+        rb.setLinearVelocity(ToBt(v));
+        rb.setAngularVelocity(ToBt(w));
+        s.velocityBeforeStep = v;
+        s.activeBeforeStep = true;
     }
 
     void WriteBack() {
-        for (Rigidbody* b : bodies) {
-            BodyState& s = b->state();
+        for (BodyState* body : bodyStates) {
+            BodyState& s = *body;
             if (!s.inWorld || s.appliedKinematic) continue;
-            if (!s.activeBeforeStep && !s.body->isActive()) continue;
+            if (!s.activeBeforeStep && !s.rb->isActive()) continue;
             Vector3 p;
             Quaternion q;
             BodyObjectPose(s, p, q);
-            Transform& tr = b->transform();
+            Transform& tr = *s.transform;
             tr.SetPositionAndRotation(p, q);
-            s.syncedVersion = tr.hierarchyVersion();
+            s.chain.Refresh();
         }
     }
 
     // ---- pairs ----
 
-    static bool ProxyAwake(const Proxy& p) {
-        if (p.kind == ProxyKind::Controller) return true;
-        return p.body && p.body->state().body->isActive();
+    // Whether a side moves this step: its own object for a body, the body's for a trigger on one.
+    static bool ProxyAwake(const Proxy& p, const btCollisionObject* object) {
+        switch (p.kind) {
+            case ProxyKind::Body: return object->isActive();
+            case ProxyKind::Controller: return true;
+            case ProxyKind::Trigger: return p.body && p.body->state().body->isActive();
+            case ProxyKind::Static: return false;
+        }
+        return false;
     }
 
     static Collider* ChildCollider(const Proxy& p, int partId, int index) {
@@ -681,54 +829,80 @@ struct PhysicsSystem::Impl {
         return solids[0];
     }
 
-    void AddPair(Collider* c0, Collider* c1, const Proxy& p0, const Proxy& p1, const btPersistentManifold& m,
-                 int first, int count) {
+    // A pair of two one-collider objects: only what the objects themselves hold is read here; the
+    // colliders and bodies are looked up later for the pairs that need them.
+    void AddPair(const btCollisionObject& o0, const btCollisionObject& o1, std::uint32_t s0, std::uint32_t s1,
+                 const btPersistentManifold& m, int points) {
+        const Proxy* p0 = ProxyOf(&o0);
+        const Proxy* p1 = ProxyOf(&o1);
+        const bool swap = s0 > s1;
+        PairRecord& r = gathered.emplace_back();
+        r.key = swap ? (std::uint64_t(s1) << 32 | s0) : (std::uint64_t(s0) << 32 | s1);
+        r.pa = swap ? p1 : p0;
+        r.pb = swap ? p0 : p1;
+        r.manifold = &m;
+        r.count = static_cast<std::uint16_t>(points);
+        const int k0 = o0.getUserIndex2(), k1 = o1.getUserIndex2();
+        r.kind = (k0 == kTriggerTag || k1 == kTriggerTag) ? 1 : 0;
+        r.swapped = swap;
+        r.awake = TagAwake(k0, o0, *p0) || TagAwake(k1, o1, *p1);
+    }
+
+    // A part of a compound body: resolved at once.
+    void AddRun(Collider* c0, Collider* c1, const Proxy& p0, const Proxy& p1, const btCollisionObject& o0,
+                const btCollisionObject& o1, const btPersistentManifold& m, int first, int count) {
         if (!c0 || !c1 || c0 == c1) return;
-        const bool trigger = p0.kind == ProxyKind::Trigger || p1.kind == ProxyKind::Trigger;
         const std::uint32_t s0 = c0->state().serial, s1 = c1->state().serial;
         const bool swap = s0 > s1;
-        PairRecord& r = collected.emplace_back();
+        PairRecord& r = gathered.emplace_back();
         r.key = swap ? (std::uint64_t(s1) << 32 | s0) : (std::uint64_t(s0) << 32 | s1);
-        r.kind = trigger ? 1 : 0;
-        r.awake = ProxyAwake(p0) || ProxyAwake(p1);
-        Rigidbody* b0 = p0.body;
-        Rigidbody* b1 = p1.body;
-        Vector3 v0 = b0 ? b0->state().velocityBeforeStep : Vector3::zero();
-        Vector3 v1 = b1 ? b1->state().velocityBeforeStep : Vector3::zero();
         r.a = swap ? c1 : c0;
         r.b = swap ? c0 : c1;
-        r.ra = swap ? b1 : b0;
-        r.rb = swap ? b0 : b1;
-        r.velocityA = swap ? v1 : v0;
-        r.velocityB = swap ? v0 : v1;
-        if (trigger) return;
-        r.contactBegin = static_cast<std::uint32_t>(collectedContacts.size());
-        r.contactCount = static_cast<std::uint32_t>(count);
-        for (int j = first; j < first + count; ++j) {
-            const btManifoldPoint& pt = m.getContactPoint(j);
-            Vector3 normal = FromBt(pt.m_normalWorldOnB);  // towards body 0
-            if (swap) normal = -normal;
-            collectedContacts.push_back(
-                {FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), normal, pt.getDistance()});
-        }
+        r.ra = swap ? p1.body : p0.body;
+        r.rb = swap ? p0.body : p1.body;
+        r.resolved = true;
+        r.manifold = &m;
+        r.first = static_cast<std::uint16_t>(first);
+        r.count = static_cast<std::uint16_t>(count);
+        r.kind = (p0.kind == ProxyKind::Trigger || p1.kind == ProxyKind::Trigger) ? 1 : 0;
+        r.swapped = swap;
+        r.awake = ProxyAwake(p0, &o0) || ProxyAwake(p1, &o1);
+    }
+
+    static bool TagAwake(int tag, const btCollisionObject& o, const Proxy& p) {
+        if (tag == kBodyTag) return o.isActive();
+        if (tag == kControllerTag) return true;
+        if (tag == kTriggerTag) return p.body && p.body->state().rb->isActive();
+        return false;
+    }
+
+    static void Resolve(PairRecord& r) {
+        if (r.resolved) return;
+        r.a = r.pa->collider;
+        r.b = r.pb->collider;
+        r.ra = r.pa->body;
+        r.rb = r.pb->body;
+        r.resolved = true;
     }
 
     void CollectPairs() {
-        collected.clear();
-        collectedContacts.clear();
+        gathered.clear();
         btDispatcher& d = *world().getDispatcher();
         const int n = d.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
             const int points = m.getNumContacts();
             if (points == 0) continue;
-            const Proxy* p0 = ProxyOf(m.getBody0());
-            const Proxy* p1 = ProxyOf(m.getBody1());
-            if (!p0 || !p1) continue;
-            if (p0->collider && p1->collider) {
-                AddPair(p0->collider, p1->collider, *p0, *p1, m, 0, points);
+            const btCollisionObject& o0 = *m.getBody0();
+            const btCollisionObject& o1 = *m.getBody1();
+            const int s0 = o0.getUserIndex(), s1 = o1.getUserIndex();
+            if (s0 > 0 && s1 > 0) {
+                if (s0 != s1) AddPair(o0, o1, static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), m, points);
                 continue;
             }
+            const Proxy* p0 = ProxyOf(&o0);
+            const Proxy* p1 = ProxyOf(&o1);
+            if (!p0 || !p1) continue;
             // A compound body: each point names the part it touched.
             int runStart = 0;
             Collider* run0 = nullptr;
@@ -738,46 +912,86 @@ struct PhysicsSystem::Impl {
                 Collider* c0 = ChildCollider(*p0, pt.m_partId0, pt.m_index0);
                 Collider* c1 = ChildCollider(*p1, pt.m_partId1, pt.m_index1);
                 if (j > 0 && (c0 != run0 || c1 != run1)) {
-                    AddPair(run0, run1, *p0, *p1, m, runStart, j - runStart);
+                    AddRun(run0, run1, *p0, *p1, o0, o1, m, runStart, j - runStart);
                     runStart = j;
                 }
                 run0 = c0;
                 run1 = c1;
             }
-            AddPair(run0, run1, *p0, *p1, m, runStart, points - runStart);
+            AddRun(run0, run1, *p0, *p1, o0, o1, m, runStart, points - runStart);
         }
-        auto before = [](const PairRecord& x, const PairRecord& y) { return x.Before(y); };
-        if (!std::is_sorted(collected.begin(), collected.end(), before))
-            std::sort(collected.begin(), collected.end(), before);
-        // Several manifolds of one pair (compounds sharing one): keep the first, awake if any is.
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < collected.size(); ++i) {
-            if (out > 0 && collected[out - 1].SameAs(collected[i])) {
-                collected[out - 1].awake = collected[out - 1].awake || collected[i].awake;
+        // Manifolds mostly keep their order from step to step: then last step's sort still holds.
+        bool sameAsLast = gatheredKeys.size() == gathered.size();
+        for (std::size_t i = 0; sameAsLast && i < gathered.size(); ++i) sameAsLast = gatheredKeys[i] == gathered[i].key;
+        if (!sameAsLast) {
+            gatheredKeys.clear();
+            order.clear();
+            for (std::uint32_t i = 0; i < gathered.size(); ++i) {
+                gatheredKeys.push_back(gathered[i].key);
+                order.push_back({gathered[i].key, i});
+            }
+            auto byKey = [](const SortEntry& x, const SortEntry& y) {
+                return x.key != y.key ? x.key < y.key : x.index < y.index;
+            };
+            std::sort(order.begin(), order.end(), byKey);
+        }
+        collected.clear();
+        for (const SortEntry& e : order) {
+            const PairRecord& r = gathered[e.index];
+            if (!collected.empty() && collected.back().key == r.key) {
+                collected.back().awake = collected.back().awake || r.awake;
                 continue;
             }
-            if (out != i) collected[out] = collected[i];
-            ++out;
+            collected.push_back(r);
         }
-        collected.resize(out);
     }
 
-    // Exits index `pairs` (the last step), enters and stays index `collected` (this step).
+    // Exits index `pairs` (the last step), enters and stays index `collected` (this step). A pair
+    // whose kind changed (a trigger flag flipped) ends as one kind and begins as the other.
     void Diff() {
         exits.clear();
         enters.clear();
         stays.clear();
         std::size_t i = 0, j = 0;
         while (i < pairs.size() || j < collected.size()) {
-            if (j == collected.size() || (i < pairs.size() && pairs[i].Before(collected[j]))) {
+            if (j == collected.size() || (i < pairs.size() && pairs[i].key < collected[j].key)) {
                 exits.push_back(static_cast<std::uint32_t>(i++));
-            } else if (i == pairs.size() || collected[j].Before(pairs[i])) {
+            } else if (i == pairs.size() || collected[j].key < pairs[i].key) {
                 enters.push_back(static_cast<std::uint32_t>(j++));
             } else {
-                // Sleeping pairs stay quiet, as in the original engine.
-                if (collected[j].awake) stays.push_back(static_cast<std::uint32_t>(j));
+                PairRecord& now = collected[j];
+                if (pairs[i].kind != now.kind) {
+                    exits.push_back(static_cast<std::uint32_t>(i));
+                    enters.push_back(static_cast<std::uint32_t>(j));
+                } else if (now.awake) {
+                    stays.push_back(static_cast<std::uint32_t>(j));
+                } else if (!now.resolved) {
+                    // Sleeping pairs stay quiet, as in the original engine, and keep who they are.
+                    now.a = pairs[i].a;
+                    now.b = pairs[i].b;
+                    now.ra = pairs[i].ra;
+                    now.rb = pairs[i].rb;
+                    now.resolved = true;
+                }
                 ++i;
                 ++j;
+            }
+        }
+    }
+
+    // Copies the points of the contacts about to be reported: callbacks may free manifolds.
+    void CopyContacts(const std::vector<std::uint32_t>& which) {
+        for (std::uint32_t j : which) {
+            PairRecord& r = collected[j];
+            Resolve(r);
+            r.contactBegin = static_cast<std::uint32_t>(contacts.size());
+            if (r.kind == 1) continue;
+            for (int k = r.first; k < r.first + r.count; ++k) {
+                const btManifoldPoint& pt = r.manifold->getContactPoint(k);
+                Vector3 normal = FromBt(pt.m_normalWorldOnB);  // towards the manifold's first body
+                if (r.swapped) normal = -normal;
+                contacts.push_back(
+                    {FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), normal, pt.getDistance()});
             }
         }
     }
@@ -788,7 +1002,7 @@ struct PhysicsSystem::Impl {
     static void DeliverTo(GameObject& go, Fn& fn) {
         if (go.IsPendingDestroy() || !go.activeInHierarchy()) return;
         const auto& components = go.components();
-        for (std::size_t i = 0; i < components.size(); ++i) {
+        for (std::size_t i = 1; i < components.size(); ++i) {  // 0 is the transform
             Component* comp = components[i].get();
             if (comp->IsPendingDestroy() || !comp->awoken()) continue;
             fn(*comp);
@@ -805,31 +1019,41 @@ struct PhysicsSystem::Impl {
         if (body && &body->gameObject() != &go) DeliverTo(body->gameObject(), fn);
     }
 
+    // The physics components hear nothing: an object with only those needs no Collision built.
+    static bool Listens(const GameObject& go) {
+        if (go.IsPendingDestroy() || !go.activeInHierarchy()) return false;
+        const auto& components = go.components();
+        for (std::size_t i = 1; i < components.size(); ++i)
+            if (!IsPhysicsComponent(*components[i])) return true;
+        return false;
+    }
+    static bool Listens(const Collider& c, const Rigidbody* body) {
+        return Listens(c.gameObject()) || (body && &body->gameObject() != &c.gameObject() && Listens(body->gameObject()));
+    }
+
     Collision& TakeScratch() {
         if (scratchDepth >= scratch.size()) scratch.emplace_back();
         return scratch[scratchDepth++];
     }
 
+    static Vector3 VelocityOf(const Rigidbody* b) { return b ? b->state().velocityBeforeStep : Vector3::zero(); }
+
     void FillCollision(Collision& col, Collider& self, Collider& other, Rigidbody* otherBody, Vector3 relative,
-                       const std::vector<RawContact>& pool, std::uint32_t begin, std::uint32_t count, float sign) {
+                       std::uint32_t begin, std::uint32_t count, float sign) {
         col.collider_ = Ref<Collider>(&other);
         col.rigidbody_ = Ref<Rigidbody>(otherBody);
         col.relativeVelocity = relative;
         col.contacts.clear();
         for (std::uint32_t k = begin; k < begin + count; ++k) {
-            const RawContact& rc = pool[k];
+            const RawContact& rc = contacts[k];
             col.contacts.push_back({rc.point, rc.normal * sign, rc.separation, &self, &other});
         }
     }
 
     void Dispatch(const PairRecord& r, EventType type) {
         if (r.dead) return;
-        const std::vector<RawContact>& pool = contacts;
-        Collider* a = r.a.get();
-        Collider* b = r.b.get();
-        if (!a || !b) return;
-        Rigidbody* ra = r.ra.get();
-        Rigidbody* rb = r.rb.get();
+        Collider& a = *r.a;
+        Collider& b = *r.b;
         if (r.kind == 1) {
             auto call = [type](Collider& other) {
                 return [type, &other](Component& comp) {
@@ -838,22 +1062,25 @@ struct PhysicsSystem::Impl {
                     else comp.OnTriggerExit(other);
                 };
             };
-            Deliver(*a, ra, call(*b));
-            Deliver(*b, rb, call(*a));
+            Deliver(a, r.ra, call(b));
+            if (!r.dead) Deliver(b, r.rb, call(a));
             return;
         }
-        const std::uint32_t count = type == EventType::Exit ? 0 : r.contactCount;
+        const std::uint32_t count = type == EventType::Exit ? 0 : r.count;
+        const Vector3 va = VelocityOf(r.ra), vb = VelocityOf(r.rb);
         Collision& col = TakeScratch();
         auto send = [type, &col](Component& comp) {
             if (type == EventType::Enter) comp.OnCollisionEnter(col);
             else if (type == EventType::Stay) comp.OnCollisionStay(col);
             else comp.OnCollisionExit(col);
         };
-        FillCollision(col, *a, *b, rb, r.velocityB - r.velocityA, pool, r.contactBegin, count, 1.0f);
-        Deliver(*a, ra, send);
-        if ((a = r.a.get()) && (b = r.b.get())) {
-            FillCollision(col, *b, *a, ra, r.velocityA - r.velocityB, pool, r.contactBegin, count, -1.0f);
-            Deliver(*b, rb, send);
+        if (Listens(a, r.ra)) {
+            FillCollision(col, a, b, r.rb, vb - va, r.contactBegin, count, 1.0f);
+            Deliver(a, r.ra, send);
+        }
+        if (!r.dead && Listens(b, r.rb)) {
+            FillCollision(col, b, a, r.ra, va - vb, r.contactBegin, count, -1.0f);
+            Deliver(b, r.rb, send);
         }
         col.collider_.Reset();
         col.rigidbody_.Reset();
@@ -861,20 +1088,25 @@ struct PhysicsSystem::Impl {
     }
 
     void Step(float dt) {
-        SyncWorld();
-        ApplyForces(dt);
+        SyncWorld(dt);
         world().stepSimulation(dt, 0, dt);
         WriteBack();
         CollectPairs();
         Diff();
+        contacts.clear();
+        CopyContacts(enters);
+        CopyContacts(stays);
         // From here `pairs` is this step's; the last step's stay in `collected` for the exits.
         std::swap(pairs, collected);
-        std::swap(contacts, collectedContacts);
         dispatching = true;
         for (std::uint32_t i : exits) Dispatch(collected[i], EventType::Exit);
         for (std::uint32_t j : enters) Dispatch(pairs[j], EventType::Enter);
         for (std::uint32_t j : stays) Dispatch(pairs[j], EventType::Stay);
         dispatching = false;
+        for (PairRecord& r : pairs) {
+            r.manifold = nullptr;
+            r.pa = r.pb = nullptr;
+        }
         if (deadPairs) EraseDeadPairs();
     }
 
@@ -903,13 +1135,23 @@ struct PhysicsSystem::Impl {
         for (const PairRecord& r : ending) Dispatch(r, EventType::Exit);
     }
 
+    // Scrubs a collider or body about to be freed out of every pair list.
     void Forget(std::uint32_t serial) {
-        for (PairRecord& r : pairs)
-            if (Involves(r, serial)) {
-                r.dead = true;
-                deadPairs = true;
-            }
+        for (auto* list : {&pairs, &collected})
+            for (PairRecord& r : *list)
+                if (Involves(r, serial)) {
+                    r.dead = true;
+                    if (list == &pairs) deadPairs = true;
+                }
         if (!dispatching && deadPairs) EraseDeadPairs();
+    }
+
+    void ForgetBody(const Rigidbody& body) {
+        for (auto* list : {&pairs, &collected})
+            for (PairRecord& r : *list) {
+                if (r.ra == &body) r.ra = nullptr;
+                if (r.rb == &body) r.rb = nullptr;
+            }
     }
 
     void ResetWorld() {
@@ -923,7 +1165,7 @@ struct PhysicsSystem::Impl {
             if (s.placement == Placement::Standalone && s.object) world().removeCollisionObject(s.object.get());
             s.placement = Placement::None;
             s.body = nullptr;
-            s.needsCheck = true;
+            Recheck(*c);
         }
         pairs.clear();
         collected.clear();
@@ -976,6 +1218,10 @@ void PhysicsSystem::Forget(Collider& collider) {
 
 void PhysicsSystem::Register(Rigidbody& body) { impl_->Add(body); }
 void PhysicsSystem::Unregister(Rigidbody& body) { impl_->Remove(body); }
+void PhysicsSystem::BodyDestroyed(Rigidbody& body) {
+    impl_->Remove(body);
+    impl_->ForgetBody(body);
+}
 void PhysicsSystem::BodyChanged(Rigidbody& body) { body.state().structureDirty = true; }
 void PhysicsSystem::RefilterAll() { impl_->refilterAll = true; }
 

@@ -19,11 +19,14 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &PlaceholderShape(), btVector3(1, 1, 1));
     info.m_friction = 0.6f;
     state_->body = std::make_unique<btRigidBody>(info);
+    state_->rb = state_->body.get();
+    state_->owner = this;
     // Gravity, damping and the gyroscopic term are ours or off: the rules are the original engine's.
     state_->body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     state_->body->setGravity(btVector3(0, 0, 0));
     state_->body->setDamping(0, 0);
     state_->body->setUserPointer(&state_->proxy);
+    state_->body->setUserIndex2(2);  // a body, for the pair scan
     state_->proxy.kind = ProxyKind::Body;
     state_->proxy.body = this;
     state_->proxy.hasBody = true;
@@ -31,8 +34,7 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
 }
 
 Rigidbody::~Rigidbody() {
-    if (state_->registryIndex >= 0)
-        if (auto* sys = PhysicsSystem::Current()) sys->Unregister(*this);
+    if (auto* sys = PhysicsSystem::Current()) sys->BodyDestroyed(*this);
 }
 
 void Rigidbody::OnEffectiveEnabledChanged(bool nowEnabled) {
@@ -48,13 +50,13 @@ Vector3 Rigidbody::angularVelocity() const { return FromBt(state_->body->getAngu
 void Rigidbody::SetVelocity(Vector3 v) {
     if (isKinematic) return;
     state_->body->setLinearVelocity(ToBt(v));
-    if (v.sqrMagnitude() > 0) state_->body->activate(true);
+    if (v.sqrMagnitude() > 0) state_->rb->activate(true);
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     if (isKinematic) return;
     state_->body->setAngularVelocity(ToBt(w));
-    if (w.sqrMagnitude() > 0) state_->body->activate(true);
+    if (w.sqrMagnitude() > 0) state_->rb->activate(true);
 }
 
 void Rigidbody::AddLinear(Vector3 amount, ForceMode mode) {
@@ -92,8 +94,15 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     AddTorque(Vector3::Cross(position - worldCenterOfMass(), force), mode);
 }
 
-void Rigidbody::MovePosition(Vector3 position) { state_->movePosition = position; }
-void Rigidbody::MoveRotation(Quaternion rotation) { state_->moveRotation = Quaternion::Normalize(rotation); }
+void Rigidbody::MovePosition(Vector3 position) {
+    state_->movePosition = position;
+    state_->hasMove = true;
+}
+
+void Rigidbody::MoveRotation(Quaternion rotation) {
+    state_->moveRotation = Quaternion::Normalize(rotation);
+    state_->hasMove = true;
+}
 
 Vector3 Rigidbody::position() const {
     if (!state_->inWorld) return transform().position();
@@ -126,7 +135,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (!isKinematic) state_->body->activate(true);
+    if (!isKinematic) state_->rb->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const { return !isKinematic && !state_->body->isActive(); }
