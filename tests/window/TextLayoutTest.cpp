@@ -36,6 +36,30 @@ TEST_F(TextTest, MissingFacesAndFilesAreRefused) {
     EXPECT_NE(error.find("junk"), std::string::npos) << error;
 }
 
+TEST_F(TextTest, CharactersTheFontLacksComeFromItsFallbacks) {
+    // The splash screen's settings gear is not in the Chinese font; the symbol font behind it has it.
+    ASSERT_FALSE(font_->HasGlyph(U'⚙'));
+    ASSERT_TRUE(font_->fallback()) << "no symbol font behind the default one (fonts-dejavu-core)";
+    const TextBlock block = LayoutText(*font_, U"⚙设置", {20.0f, 1.0f, 0.0f, HorizontalAlign::Left});
+    ASSERT_EQ(block.glyphs.size(), 3u);
+    EXPECT_EQ(block.glyphs[0].font, font_->fallback());
+    EXPECT_NE(block.glyphs[0].glyph, 0);
+    EXPECT_EQ(block.glyphs[1].font, font_.get());
+    EXPECT_GT(block.glyphs[1].x, 5.0f) << "the gear takes its own width";
+
+    // A Latin font named by a label still shows Chinese through the default font.
+    std::string error;
+    auto latin = Font::LoadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &error);
+    ASSERT_TRUE(latin) << error;
+    latin->SetFallback(font_);
+    EXPECT_EQ(latin->Find(U'A').font, latin.get());
+    EXPECT_EQ(latin->Find(U'中').font, font_.get());
+    // Nobody has a private-use character: the first font's missing box.
+    const Font::Found none = latin->Find(U'\uE000');
+    EXPECT_EQ(none.font, latin.get());
+    EXPECT_EQ(none.glyph, 0);
+}
+
 struct WrapCase {
     const char* name;
     std::u32string text;

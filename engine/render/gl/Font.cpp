@@ -16,6 +16,8 @@ std::atomic<std::uint32_t> gNextFontId{1};
 
 // Debian's fonts-wqy-microhei; the face index matters because the file is a collection.
 constexpr const char* kSystemCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// Debian's fonts-dejavu-core: arrows, gears and other symbols the CJK font lacks.
+constexpr const char* kSystemSymbolFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }  // namespace
 
 struct Font::Impl {
@@ -68,12 +70,23 @@ std::shared_ptr<Font> Font::LoadDefault(std::string* error) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         std::string why;
-        if (auto font = LoadFile(path, 0, &why)) return font;
+        if (auto font = LoadFile(path, 0, &why)) {
+            std::error_code none;
+            if (std::filesystem::is_regular_file(kSystemSymbolFont, none))
+                if (auto symbols = LoadFile(kSystemSymbolFont, 0, nullptr)) font->SetFallback(std::move(symbols));
+            return font;
+        }
         tried += (tried.empty() ? "" : "; ") + why;
     }
     if (error)
         *error = "no default font: " + (tried.empty() ? std::string("install fonts-wqy-microhei or set VUVAD_FONT") : tried);
     return nullptr;
+}
+
+Font::Found Font::Find(char32_t codepoint) const {
+    for (const Font* f = this; f; f = f->fallback_.get())
+        if (int glyph = f->GlyphIndex(codepoint)) return {f, glyph};
+    return {this, 0};
 }
 
 float Font::Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&impl_->info, size); }

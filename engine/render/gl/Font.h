@@ -26,7 +26,8 @@ public:
     static std::shared_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, int faceIndex, std::string name,
                                            std::string* error);
     // The font that covers Chinese: VUVAD_FONT if set, else the game's assets/fonts/default.ttf or
-    // .ttc, else the system's WQY Micro Hei. Null (with *error) when none opens.
+    // .ttc, else the system's WQY Micro Hei; with DejaVu Sans behind it for the symbols it lacks.
+    // Null (with *error) when none opens.
     static std::shared_ptr<Font> LoadDefault(std::string* error);
 
     ~Font();
@@ -40,6 +41,16 @@ public:
     // Glyph 0 (the font's "missing" box) when the font lacks the character.
     int GlyphIndex(char32_t codepoint) const;
     bool HasGlyph(char32_t codepoint) const { return GlyphIndex(codepoint) != 0; }
+
+    // Where characters this font lacks are looked for next (a chain; no cycles).
+    void SetFallback(std::shared_ptr<const Font> fallback) { fallback_ = std::move(fallback); }
+    const Font* fallback() const { return fallback_.get(); }
+    struct Found {
+        const Font* font;
+        int glyph;
+    };
+    // The first font of the chain with the character; this font's missing box when none has it.
+    Found Find(char32_t codepoint) const;
 
     // Metrics for an em of `size` (any unit): ascent above the baseline (positive), descent below
     // it (negative), and the distance from one baseline to the next.
@@ -59,6 +70,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string name_;
     std::uint32_t id_ = 0;
+    std::shared_ptr<const Font> fallback_;
 };
 
 }  // namespace vuvad::gl

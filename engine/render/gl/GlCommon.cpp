@@ -182,6 +182,8 @@ const Font* FontLibrary::Get(const std::string& name) {
         break;
     }
     if (!font) Log::Warning("font '" + name + "' " + problem + "; using the default font");
+    // What a named font lacks (Chinese, most often) comes from the default one.
+    else if (default_) font->SetFallback(default_);
     named_.emplace(name, font);
     return font ? font.get() : default_.get();
 }

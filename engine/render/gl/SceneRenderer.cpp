@@ -567,7 +567,7 @@ void SceneRenderer::CollectText(const View& view, RenderStats& stats) {
         float color[4];
         SetColor(color, text->color);
         for (const PlacedGlyph& g : block.glyphs) {
-            const AtlasGlyph* a = shared_.atlas.Find(*font, g.glyph, pixelSize);
+            const AtlasGlyph* a = shared_.atlas.Find(*g.font, g.glyph, pixelSize);
             if (!a || a->page < 0) continue;
             const float x0 = ox + g.x + static_cast<float>(a->left) * k;
             const float x1 = x0 + static_cast<float>(a->width) * k;

@@ -8,6 +8,7 @@ namespace {
 
 struct Item {
     char32_t codepoint;
+    const Font* font;
     int glyph;
     float advance;
 };
@@ -45,12 +46,14 @@ TextBlock LayoutText(const Font& font, std::u32string_view text, const TextStyle
     std::vector<std::vector<Item>> lines;
     std::vector<Item> line;
     float penX = 0.0f;
-    int previousGlyph = -1;
+    // Kerning only pairs glyphs of one font.
+    auto kerning = [&](const Item& left, const Font* font, int glyph) {
+        return left.font == font ? font->Kerning(left.glyph, glyph, size) : 0.0f;
+    };
     auto finishLine = [&] {
         lines.push_back(std::move(line));
         line.clear();
         penX = 0.0f;
-        previousGlyph = -1;
     };
 
     for (char32_t c : text) {
@@ -60,13 +63,15 @@ TextBlock LayoutText(const Font& font, std::u32string_view text, const TextStyle
             continue;
         }
         if (c == U'\t') c = U' ';
-        const int glyph = font.GlyphIndex(c);
-        const float advance = font.Advance(glyph, size);
-        float kern = previousGlyph >= 0 ? font.Kerning(previousGlyph, glyph, size) : 0.0f;
+        const Font::Found found = font.Find(c);
+        const Font* face = found.font;
+        const int glyph = found.glyph;
+        const float advance = face->Advance(glyph, size);
+        float kern = line.empty() ? 0.0f : kerning(line.back(), face, glyph);
         if (wrap && !line.empty() && !IsSpace(c) && penX + kern + advance > style.wrapWidth) {
             // Break before this character if allowed, else at the last allowed point.
             std::vector<Item> probe = line;
-            probe.push_back({c, glyph, advance});
+            probe.push_back({c, face, glyph, advance});
             std::size_t at = probe.size() - 1;
             while (at > 0 && !BreakAllowedBefore(probe, at)) --at;
             const std::size_t cut = at > 0 ? at : line.size();
@@ -77,16 +82,15 @@ TextBlock LayoutText(const Font& font, std::u32string_view text, const TextStyle
             auto firstInk = std::find_if(rest.begin(), rest.end(), [](const Item& it) { return !IsSpace(it.codepoint); });
             line.assign(firstInk, rest.end());
             for (const Item& it : line) penX += it.advance;
-            kern = line.empty() ? 0.0f : font.Kerning(line.back().glyph, glyph, size);
+            kern = line.empty() ? 0.0f : kerning(line.back(), face, glyph);
         }
         // Kerning belongs to the pair: it widens or narrows the left glyph's advance.
         if (!line.empty()) {
             line.back().advance += kern;
             penX += kern;
         }
-        line.push_back({c, glyph, advance});
+        line.push_back({c, face, glyph, advance});
         penX += advance;
-        previousGlyph = glyph;
     }
     finishLine();
 
@@ -108,7 +112,7 @@ TextBlock LayoutText(const Font& font, std::u32string_view text, const TextStyle
         else if (style.align == HorizontalAlign::Right) x = block.width - widths[li];
         const float baseline = -lineHeight * static_cast<float>(li);
         for (const Item& it : lines[li]) {
-            if (!IsSpace(it.codepoint)) block.glyphs.push_back({it.glyph, x, baseline});
+            if (!IsSpace(it.codepoint)) block.glyphs.push_back({it.font, it.glyph, x, baseline});
             x += it.advance;
         }
     }

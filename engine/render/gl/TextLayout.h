@@ -16,8 +16,9 @@ struct TextStyle {
 };
 
 // Glyphs placed by pen position: x from the left of the block, baseline y with the first line's
-// baseline at 0 and later lines below it (y up).
+// baseline at 0 and later lines below it (y up). `font` is the font of the chain that has it.
 struct PlacedGlyph {
+    const Font* font = nullptr;
     int glyph = 0;
     float x = 0.0f;
     float baseline = 0.0f;
@@ -34,7 +35,8 @@ struct TextBlock {
 };
 
 // Breaks at '\n', and to fit the wrap width after spaces or beside CJK characters (a word longer
-// than the width breaks where it overflows). Spaces at the end of a line take no width.
+// than the width breaks where it overflows). Spaces at the end of a line take no width. Characters
+// the font lacks come from its fallback chain; line heights are the first font's.
 TextBlock LayoutText(const Font& font, std::u32string_view text, const TextStyle& style);
 
 }  // namespace vuvad::gl

@@ -281,7 +281,7 @@ void UiRenderer::DrawTextAt(const std::string& utf8, const std::string& fontName
 
     for (int pass = 0; pass < passes; ++pass) {
         for (const PlacedGlyph& g : block.glyphs) {
-            const AtlasGlyph* a = shared_.atlas.Find(*font, g.glyph, pixelSize);
+            const AtlasGlyph* a = shared_.atlas.Find(*g.font, g.glyph, pixelSize);
             if (!a || a->page < 0) continue;
             const float baseline = oy + g.baseline;
             const float x0 = ox + g.x + static_cast<float>(a->left) * k + (pass ? boldShift : 0.0f);
