@@ -116,13 +116,24 @@ TEST(BootFlow, FirstStartAsksAgeThenAScriptedTapOpensTheModeInView) {
     EXPECT_EQ(w.engine->scenes().GetActiveScene().buildIndex, 1);
 }
 
+// A swipe to the right brings the previous page (infinite mode) into view.
+constexpr const char* kSwipeScript = R"(
+3.5 down 400 360
+3.55 move 600 360
+3.6 move 900 360
+3.7 up
+4.5 tap 640 360
+)";
+
 TEST(BootFlow, LaterStartsNeverShowTheAgePanel) {
     BootWorld w;
     PlayerPrefsHandler::SetBool("HasAskedForAge", true);
-    w.Launch();
-    w.Seconds(3.5);
+    w.Launch(std::nullopt, "MySplash", kSwipeScript);
+    w.Seconds(3.4);
     EXPECT_FALSE(Shown(w, "AgeCanvas/AgeScreen/AgePanel"));
     EXPECT_TRUE(Shown(w, "SplashCanvas/ModeSelect"));
+    ASSERT_TRUE(w.RunUntil([&] { return w.activeScene() == "InfiniteZone"; }, 5.0));
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 1);
 }
 
 }  // namespace

@@ -6,7 +6,13 @@
 #include "engine/core/Preferences.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/host/Constant.h"
+#include "game/merge/BallController.h"
+#include "game/merge/MergeTypes.h"
+#include "game/shell/GamePlayManager.h"
+#include "game/shell/MergeFlowTypes.h"
 #include "game/host/HostTypes.h"
 #include "game/shell/BootTypes.h"
 #include "game/shell/GameManager.h"
@@ -299,6 +305,49 @@ TEST_F(ButtonsTest, MenuButtonsWithoutALevelManagerWarn) {
         Release(name);
         EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, "no level manager")) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The break-the-wall pop-up closes at once and the ball rolls on a second later, through the
+// level manager's current player.
+TEST_F(ButtonsTest, ClosingTheWallPopupResumesTheBallASecondLater) {
+    RegisterPhysicsTypes();
+    InstallPhysics(engine);
+    RegisterMergeFlowTypes();
+    RegisterMergeTypes();
+    GameObject* popup = Panel("BreakTheWallPopup");
+    GameObject* other = Panel("Other");
+    auto* menus = Woken<GamePlayUIManager>("UI", [&](GamePlayUIManager& m) {
+        m.subMenus = {{"BreakTheWallPopup", popup}, {"Other", other}};
+    });
+    auto* level = Woken<GamePlayManager>("Level", [&](GamePlayManager& g) { g.uiManager = menus; });
+    level->set_enabled(false);  // no level is built here
+    ASSERT_EQ(GamePlayManager::Instance(), level);
+    BallController* ball = nullptr;
+    auto* body = Woken<Rigidbody>("Player", [&](Rigidbody& rb) {
+        rb.isKinematic = true;
+        ball = rb.gameObject().AddComponent<BallController>();
+    });
+    level->currentPlayer = &body->gameObject();
+
+    // The button sits in the pop-up it closes.
+    engine.SuspendAwake();
+    auto* b = GameObject::Create("Close", &popup->transform())->AddComponent<OnClickEvents>();
+    b->buttonName = "HideBreakTheWallPopup";
+    engine.ResumeAwake({&b->gameObject()});
+    b->OnPointerUp(PointerEventData{});
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(other->activeSelf());
+    Frames(54);  // 0.9 s
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_FALSE(ball->startRun);
+    Frames(8);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(ball->startRun);
+    EXPECT_EQ(log.CountAt(LogLevel::Warning), 0u);
 }
 
 }  // namespace
