@@ -4,8 +4,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <chrono>
-#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -199,6 +197,7 @@ struct PhysicsSystem::Impl {
     std::vector<Watch> watches;  // parallel to `colliders`
     std::vector<Rigidbody*> bodies;
     std::vector<BodyState*> bodyStates;  // parallel to `bodies`
+    std::vector<Collider*> parts;        // scratch
     bool attachmentsDirty = false;
     bool refilterAll = false;
     bool unloading = false;
@@ -370,12 +369,6 @@ struct PhysicsSystem::Impl {
         ColliderState& s = c.state();
         s.needsCheck = true;
         if (s.registryIndex >= 0) watches[static_cast<std::size_t>(s.registryIndex)].valid = false;
-    }
-
-    template <std::size_t Size>
-    static void Prefetch(const void* object) {
-        const char* p = static_cast<const char*>(object);
-        for (std::size_t offset = 0; offset < Size; offset += 64) __builtin_prefetch(p + offset);
     }
 
     void SyncColliders() {
@@ -637,7 +630,9 @@ struct PhysicsSystem::Impl {
         if (s.chain.Changed()) {
             // Moved by the game (or a parent): its parts may have been scaled too.
             s.teleport = true;
-            for (Collider* c : s.solids) {
+            parts.assign(s.solids.begin(), s.solids.end());  // a re-placed part leaves and rejoins the list
+            for (Collider* c : parts) {
+                Recheck(*c);
                 SyncCollider(*c);
                 Rewatch(watches[static_cast<std::size_t>(c->state().registryIndex)], *c);
             }

@@ -213,6 +213,23 @@ TEST_F(BodyTest, TeleportedBodiesKeepTheirVelocityAndCarryTheirColliders) {
     EXPECT_NEAR(hit.point.y, 50.5f, 1e-3f);
 }
 
+TEST_F(BodyTest, ResizedAndScaledCollidersTakeEffect) {
+    GameObject* ball = Sphere("Ball", {0, 0, 0});
+    Floating(ball);
+    Steps(1);
+    auto top = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 10, 0}, Vector3::down(), hit) ? hit.point.y : -1.0f;
+    };
+    EXPECT_NEAR(top(), 0.5f, 1e-3f);
+    ball->GetComponent<SphereCollider>()->radius = 0.8f;
+    Steps(1);
+    EXPECT_NEAR(top(), 0.8f, 1e-3f);
+    ball->transform().SetLocalScale({2, 2, 2});
+    Steps(1);
+    EXPECT_NEAR(top(), 1.6f, 1e-3f);
+}
+
 TEST_F(BodyTest, ChildBodyRidesAlongWithAMovingParent) {
     GameObject* platform = Box("Platform", {0, 0, 0}, {4, 0.2f, 4});
     auto* ball = Sphere("Ball", {0, 0.6f, 0})->GetComponent<Rigidbody>();
