@@ -296,7 +296,7 @@ void SceneRenderer::FindLights() {
         }
     }
     if (!directional) {
-        // From above, over the viewer's left shoulder, as a new scene's sun.
+        // From above and behind the viewer's right shoulder, as a new scene's sun.
         lightDirection_ = -(Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward()).normalized();
         lightColor_ = Vector3(0.7f, 0.68f, 0.62f);
     }
