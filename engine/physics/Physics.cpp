@@ -57,16 +57,18 @@ Transform* RaycastHit::transform() const {
 
 namespace {
 
+std::array<std::string, 32> BuiltInLayerNames() {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+
 std::array<std::string, 32>& LayerNames() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, 32> names = BuiltInLayerNames();
     return names;
 }
 
@@ -93,15 +95,7 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     LayerNames()[static_cast<std::size_t>(layer)] = std::move(name);
 }
 
-void LayerMask::ResetLayerNames() {
-    auto& names = LayerNames();
-    names.fill(std::string());
-    names[0] = "Default";
-    names[1] = "TransparentFX";
-    names[2] = "Ignore Raycast";
-    names[4] = "Water";
-    names[5] = "UI";
-}
+void LayerMask::ResetLayerNames() { LayerNames() = BuiltInLayerNames(); }
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     int mask = 0;
@@ -245,16 +239,9 @@ bool HitsTriggers(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && GetSettings().queriesHitTriggers);
 }
 
-// The collider a query result names: the object's own, or the part of a compound body.
 Collider* ResultCollider(const btCollisionObject* object, int partId, int index) {
     const Proxy* p = ProxyOf(object);
-    if (!p) return nullptr;
-    if (p->collider) return p->collider;
-    if (p->kind != ProxyKind::Body || !p->body) return nullptr;
-    const auto& solids = p->body->state().solids;
-    if (partId == -1 && index >= 0 && static_cast<std::size_t>(index) < solids.size())
-        return solids[static_cast<std::size_t>(index)];
-    return solids.empty() ? nullptr : solids[0];
+    return p ? PartOf(*p, partId, index) : nullptr;
 }
 
 bool Accepts(const Proxy* p, int layerMask, bool triggers) {

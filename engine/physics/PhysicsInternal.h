@@ -196,6 +196,9 @@ bool PairIgnored(const Collider& a, const Collider& b);
 // The shape of a body without colliders: it moves but meets nothing.
 btCollisionShape& PlaceholderShape();
 
+// The collider a contact or query result names: the object's own, or the part of a compound body.
+Collider* PartOf(const Proxy& p, int partId, int index);
+
 // The body's object pose in the world, from Bullet's centre-of-mass transform.
 void BodyObjectPose(const BodyState& s, Vector3& position, Quaternion& rotation);
 

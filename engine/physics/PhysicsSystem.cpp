@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,17 @@ btCollisionShape& PlaceholderShape() {
     return shape;
 }
 
+Collider* PartOf(const Proxy& p, int partId, int index) {
+    if (p.collider) return p.collider;
+    if (p.kind != ProxyKind::Body || !p.body) return nullptr;
+    const auto& solids = p.body->state().solids;
+    if (solids.empty()) return nullptr;
+    // Bullet names the part of a compound as (-1, index); anything else is inside one part.
+    if (partId == -1 && index >= 0 && static_cast<std::size_t>(index) < solids.size())
+        return solids[static_cast<std::size_t>(index)];
+    return solids[0];
+}
+
 void BodyObjectPose(const BodyState& s, Vector3& position, Quaternion& rotation) {
     const btTransform& t = s.body->getWorldTransform();
     rotation = FromBt(t.getRotation());
@@ -34,15 +46,20 @@ namespace {
 
 PhysicsSystem* gCurrent = nullptr;
 
+// The physics components' registered types, looked up when the system starts.
+std::array<const TypeInfo*, 6> gPhysicsTypes{};
+
+void FindPhysicsTypes() {
+    const TypeRegistry& r = TypeRegistry::Instance();
+    gPhysicsTypes = {r.Get<SphereCollider>(), r.Get<BoxCollider>(), r.Get<CapsuleCollider>(),
+                     r.Get<MeshCollider>(), r.Get<CharacterController>(), r.Get<Rigidbody>()};
+}
+
 bool IsPhysicsComponent(const Component& c) {
     const TypeInfo* type = c.typeInfo();
     if (!type) return false;
-    static const TypeInfo* const kinds[] = {
-        TypeRegistry::Instance().Get<SphereCollider>(), TypeRegistry::Instance().Get<BoxCollider>(),
-        TypeRegistry::Instance().Get<CapsuleCollider>(), TypeRegistry::Instance().Get<MeshCollider>(),
-        TypeRegistry::Instance().Get<CharacterController>(), TypeRegistry::Instance().Get<Rigidbody>()};
-    for (const TypeInfo* k : kinds)
-        if (k && type == k) return true;
+    for (const TypeInfo* k : gPhysicsTypes)
+        if (type == k) return true;
     return false;
 }
 
@@ -814,16 +831,6 @@ struct PhysicsSystem::Impl {
         return false;
     }
 
-    static Collider* ChildCollider(const Proxy& p, int partId, int index) {
-        if (p.collider) return p.collider;
-        if (p.kind != ProxyKind::Body || !p.body) return nullptr;
-        const auto& solids = p.body->state().solids;
-        if (solids.empty()) return nullptr;
-        if (partId == -1 && index >= 0 && static_cast<std::size_t>(index) < solids.size())
-            return solids[static_cast<std::size_t>(index)];
-        return solids[0];
-    }
-
     // A pair of two one-collider objects: only what the objects themselves hold is read here; the
     // colliders and bodies are looked up later for the pairs that need them.
     void AddPair(const btCollisionObject& o0, const btCollisionObject& o1, std::uint32_t s0, std::uint32_t s1,
@@ -904,8 +911,8 @@ struct PhysicsSystem::Impl {
             Collider* run1 = nullptr;
             for (int j = 0; j < points; ++j) {
                 const btManifoldPoint& pt = m.getContactPoint(j);
-                Collider* c0 = ChildCollider(*p0, pt.m_partId0, pt.m_index0);
-                Collider* c1 = ChildCollider(*p1, pt.m_partId1, pt.m_index1);
+                Collider* c0 = PartOf(*p0, pt.m_partId0, pt.m_index0);
+                Collider* c1 = PartOf(*p1, pt.m_partId1, pt.m_index1);
                 if (j > 0 && (c0 != run0 || c1 != run1)) {
                     AddRun(run0, run1, *p0, *p1, o0, o1, m, runStart, j - runStart);
                     runStart = j;
@@ -1170,15 +1177,26 @@ struct PhysicsSystem::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+CalculateCombinedCallback gBulletFriction = nullptr;
+CalculateCombinedCallback gBulletBounce = nullptr;
+}  // namespace
+
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
     assert(!gCurrent && "one physics system at a time");
     gCurrent = this;
+    FindPhysicsTypes();
+    // Bullet's combining rules are process-wide: ours while we run, its own again after.
+    gBulletFriction = gCalculateCombinedFrictionCallback;
+    gBulletBounce = gCalculateCombinedRestitutionCallback;
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedBounce;
 }
 
 PhysicsSystem::~PhysicsSystem() {
     impl_.reset();
+    gCalculateCombinedFrictionCallback = gBulletFriction;
+    gCalculateCombinedRestitutionCallback = gBulletBounce;
     if (gCurrent == this) gCurrent = nullptr;
 }
 
