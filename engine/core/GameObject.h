@@ -128,6 +128,19 @@ void Destroy(Object* object, float delay = 0.0f);
 inline void Destroy(Object& object, float delay = 0.0f) { Destroy(&object, delay); }
 void DontDestroyOnLoad(GameObject& object);
 
+// For a singleton that survives scene loads: the first instance keeps its object across loads; a
+// later copy (its scene opened again) removes its own object. True for the one that stays.
+template <class T>
+bool KeepFirstPersistent(Ref<T>& first, T& self) {
+    if (first && first.get() != &self) {
+        Destroy(&self.gameObject());
+        return false;
+    }
+    first = Ref<T>(&self);
+    DontDestroyOnLoad(self.gameObject());
+    return true;
+}
+
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T>

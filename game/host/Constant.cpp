@@ -208,7 +208,10 @@ void Constant::Describe(vuvad::TypeBuilder<Constant>& t) {
         .Operation("closeNativeIcon", &Constant::closeNativeIcon);
 }
 
-void RewardNode::Start() { vuvad::DontDestroyOnLoad(gameObject()); }
+void RewardNode::Start() {
+    static vuvad::Ref<RewardNode> first;
+    vuvad::KeepFirstPersistent(first, *this);
+}
 
 void RewardNode::RewardSuccess(const std::string& /*message*/) {
     Log::Info("RewardSuccess");

@@ -86,7 +86,10 @@ void Callbacks::RequestRewardedVideo(const std::string& rewardId, const char* ca
     if (auto* bridge = game::host::Constant::Require(caller)) bridge->openVideo(&Callbacks::RewardedAdWatched);
 }
 
-void Callbacks::Start() { vuvad::DontDestroyOnLoad(gameObject()); }
+void Callbacks::Start() {
+    static vuvad::Ref<Callbacks> first;
+    vuvad::KeepFirstPersistent(first, *this);
+}
 
 void Callbacks::Describe(vuvad::TypeBuilder<Callbacks>&) {}
 

@@ -181,3 +181,15 @@ TEST_F(HostBridgeTest, HostStoreAndSceneReports) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(HostBridgeTest, OnlyTheFirstRewardNodeSurvivesLoads) {
+    Make(Mode::Test);
+    GameObject::Create("RewardNode")->AddComponent<RewardNode>();
+    Frames(2);  // Make() made one already; both start
+    std::size_t alive = 0;
+    for (auto& o : engine.objects())
+        if (o->name() == "RewardNode") alive++;
+    EXPECT_EQ(alive, 1u) << "a second start of the splash scene must not pile up receivers";
+}
+}  // namespace
