@@ -1235,7 +1235,6 @@ void PhysicsSystem::BodyDestroyed(Rigidbody& body) {
     impl_->Remove(body);
     impl_->ForgetBody(body);
 }
-void PhysicsSystem::BodyChanged(Rigidbody& body) { body.state().structureDirty = true; }
 void PhysicsSystem::RefilterAll() { impl_->refilterAll = true; }
 
 }  // namespace vuvad

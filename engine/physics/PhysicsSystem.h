@@ -48,7 +48,6 @@ public:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void BodyDestroyed(Rigidbody& body);
-    void BodyChanged(Rigidbody& body);
     // The layer matrix or an ignored pair changed: every pair is filtered again.
     void RefilterAll();
 
