@@ -18,11 +18,14 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/HostTransport.h"
 #include "game/host/HealthTypes.h"
+#include "game/bot/MergeBot.h"
 #include "game/setup/GameSetup.h"
+#include "game/shell/PlayerPrefsHandler.h"
 
 struct GameRun::Impl {
     std::unique_ptr<vuvad::Engine> engine;
     std::shared_ptr<SimulatedHost> host;
+    game::bot::MergeBot* bot = nullptr;  // owned by the input system
 };
 
 GameRun::GameRun(const RunOptions& options) : options_(options), impl_(new Impl) {}
@@ -79,15 +82,24 @@ bool GameRun::Start() {
         }
         impl_->engine->GetSystem<InputSystem>()->AddSource<ScriptedInput>(std::move(*script));
     }
+    if (options_.bot) impl_->bot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::MergeBot>();
+    // A mode run goes straight to the mode's scene, as if it had been picked on the splash screen.
+    std::optional<std::string> modeScene;
+    if (options_.mode == "merge") {
+        GameData::MyScripts::PlayerPrefsHandler::SetCurrentMode(0);
+        modeScene = GameData::MyScripts::PlayerPrefsHandler::GamePlayScene;
+    }
     // A normal launch passes the health screen first; --scene is for working on one scene.
-    if (!options_.scene) game::host::InstallStartupHook(*impl_->engine);
-    const std::string first = options_.scene ? *options_.scene : game::BuildList().front();
+    if (!options_.scene && !modeScene) game::host::InstallStartupHook(*impl_->engine);
+    const std::string first = options_.scene ? *options_.scene : modeScene ? *modeScene : game::BuildList().front();
     if (impl_->engine->scenes().BuildIndexOf(first) < 0) {
         Log::Error("scene '" + first + "' is not in the build list");
         return false;
     }
     return impl_->engine->scenes().LoadSceneNow(first);
 }
+
+int GameRun::levelsPlayed() const { return impl_->bot ? impl_->bot->levelsPlayed() : 0; }
 
 void GameRun::Frame(float seconds) {
     impl_->engine->RunFrame(seconds);
@@ -110,6 +122,13 @@ bool GameRun::WriteSummary(const std::string& path) const {
     j["log"] = {{"info", Log::Count(LogLevel::Info)},
                 {"warning", Log::Count(LogLevel::Warning)},
                 {"error", Log::Count(LogLevel::Error)}};
+    if (impl_->bot) {
+        nlohmann::json levels = nlohmann::json::array();
+        for (const auto& l : impl_->bot->levels())
+            levels.push_back({{"level", l.level}, {"outcome", l.outcome}, {"ballValue", l.ballValue},
+                              {"revivesUsed", l.revivesUsed}, {"coins", l.coins}, {"gameSeconds", l.gameSeconds}});
+        j["levels"] = levels;
+    }
     std::string error;
     if (!WriteFileAtomically(path, j.dump(2) + "\n", &error)) {
         Log::Error("cannot write the summary '" + path + "': " + error);

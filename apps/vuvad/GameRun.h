@@ -29,6 +29,8 @@ public:
     // The simulated host of a `--host sim` run, else null.
     const SimulatedHost* simulatedHost() const;
     long framesRun() const { return framesRun_; }
+    // Levels the bot has finished (0 without --bot).
+    int levelsPlayed() const;
 
 private:
     RunOptions options_;

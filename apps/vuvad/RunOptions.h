@@ -19,4 +19,7 @@ struct RunOptions {
     std::optional<int> age;
     std::optional<std::string> screenshot;  // windowed: write the last of --frames frames as a PNG
     std::optional<std::string> inputScript;  // scripted input timeline
+    std::optional<std::string> mode;         // "merge": straight into that mode's scene
+    bool bot = false;                        // the merge bot plays
+    std::optional<int> levels;               // with the bot: end after this many levels
 };

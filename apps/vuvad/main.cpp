@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
     app.add_option("--age", o.age, "Age rating the simulated host reports");
     app.add_option("--screenshot", o.screenshot, "Render --frames frames in the window and save the last as PNG");
     app.add_option("--input", o.inputScript, "Scripted input timeline to play");
+    app.add_option("--mode", o.mode, "Start in this mode's scene, skipping the health and splash screens")
+        ->check(CLI::IsMember({"merge"}));
+    app.add_flag("--bot", o.bot, "Let the bot play the merge levels (headless)");
+    app.add_option("--levels", o.levels, "With --bot: stop once this many levels have ended")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     if ((o.channel || o.age) && o.host != "sim") {
         std::fprintf(stderr, "vuvad: --channel and --age need --host sim\n");
@@ -39,12 +44,22 @@ int main(int argc, char** argv) {
         run.Shutdown();
         return rc;
     }
+    if (o.levels && !o.bot) {
+        std::fprintf(stderr, "vuvad: --levels needs --bot\n");
+        return 2;
+    }
+    // With --levels, --frames (or --seconds) is only a cap: about three minutes a level by default.
+    if (o.levels && !o.frames && !o.seconds) o.frames = *o.levels * 3 * 60 * 60;
     if (!o.frames && !o.seconds) o.frames = 600;
 
     GameRun run(o);
     if (!run.Start()) return 1;
     const float dt = static_cast<float>(o.frameSeconds);
-    if (o.frames) {
+    auto levelsDone = [&] { return o.levels && run.levelsPlayed() >= *o.levels; };
+    if (o.levels) {
+        const long cap = o.frames ? *o.frames : static_cast<long>(*o.seconds / o.frameSeconds + 0.5);
+        for (long i = 0; i < cap && !levelsDone() && !vuvad::Application::quitRequested(); ++i) run.Frame(dt);
+    } else if (o.frames) {
         for (int i = 0; i < *o.frames && !vuvad::Application::quitRequested(); ++i) run.Frame(dt);
     } else {
         long count = static_cast<long>(*o.seconds / o.frameSeconds + 0.5);
@@ -52,5 +67,9 @@ int main(int argc, char** argv) {
     }
     run.Shutdown();
     if (o.summaryJson && !run.WriteSummary(*o.summaryJson)) return 1;
+    if (o.levels && !levelsDone()) {
+        std::fprintf(stderr, "vuvad: the bot ended %d of %d levels before the frame cap\n", run.levelsPlayed(), *o.levels);
+        return 3;
+    }
     return 0;
 }

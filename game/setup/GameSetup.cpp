@@ -22,6 +22,7 @@
 #include "game/host/HealthTypes.h"
 #include "game/host/HostTypes.h"
 #include "game/merge/MergeTypes.h"
+#include "game/merge/content/CourseTypes.h"
 #include "game/misc/MiscTypes.h"
 #include "game/rewards/RewardsTypes.h"
 #include "game/rewards/RewardsUiTypes.h"
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
     GameData::MyScripts::RegisterBootTypes();
     GameData::MyScripts::RegisterMergeFlowTypes();
     GameData::MyScripts::RegisterMergeTypes();
+    GameData::MyScripts::RegisterMergeContentTypes();
     GameData::MyScripts::RegisterCameraTypes();
     game::host::RegisterHostTypes();
     game::host::RegisterHealthTypes();

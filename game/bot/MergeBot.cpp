@@ -1,0 +1,444 @@
+#include "game/bot/MergeBot.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/InputEvents.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLookup.h"
+#include "game/merge/Ball.h"
+#include "game/merge/BallController.h"
+#include "game/merge/DestructableCubePiece.h"
+#include "game/merge/PlayerBallMerge.h"
+#include "game/shell/GamePlayManager.h"
+#include "game/shell/GamePlayUIManager.h"
+#include "game/shell/LevelBasedParams.h"
+#include "game/shell/PlayerPrefsHandler.h"
+
+namespace game::bot {
+
+using GameData::MyScripts::GamePlayManager;
+using GameData::MyScripts::LevelBasedParams;
+using GameData::MyScripts::PlayerPrefsHandler;
+using vuvad::GameObject;
+using vuvad::Vector2;
+using vuvad::Vector3;
+
+namespace {
+
+constexpr float kLookAhead = 32.0f;
+constexpr float kBallRadius = 0.5f;  // the player's own collider
+
+bool Visible(const GameObject* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); }
+
+}  // namespace
+
+// ---- looking ----
+
+CourseView LookAtCourse() {
+    CourseView v;
+    GamePlayManager* manager = GamePlayManager::Instance();
+    if (!manager || !manager->currentPlayer) return v;
+    GameObject& player = *manager->currentPlayer;
+    auto* merge = player.GetComponent<GameData::MyScripts::PlayerBallMerge>();
+    auto* controller = player.GetComponent<GameData::MyScripts::BallController>();
+    if (!merge || !controller) return v;
+    const Vector3 p = player.transform().position();
+    v.seen = true;
+    v.x = p.x;
+    v.z = p.z;
+    v.value = merge->GetPlayerNumber();
+    v.shield = merge->_shieldFlag;
+    v.running = controller->startRun;
+    v.minX = controller->minHorizontalMovement;
+    v.maxX = controller->maxHorizontalMovement;
+    v.lateralSpeed = controller->axisSpeed;
+    if (LevelBasedParams* level = manager->currentLevel.get()) {
+        v.upgradeValue = level->ballUpgradeValue;
+        if (vuvad::Transform* finale = level->GetEndingScenePoint(0)) v.finale = finale->position().z;
+    }
+
+    for (const auto& owned : vuvad::Engine::Instance().objects()) {
+        GameObject& o = *owned;
+        if (!Visible(&o) || &o == &player) continue;
+        const Vector3 at = o.transform().position();
+        if (at.z < v.z - 4.0f || at.z > v.z + kLookAhead + 4.0f) continue;
+        if (auto* ball = o.GetComponent<GameData::MyScripts::Ball>()) {
+            if (!ball->IsBallMerged())
+                v.balls.push_back({at.x, at.z, 0.5f * o.transform().lossyScale().x, ball->GetNumber()});
+            continue;
+        }
+        const std::string& tag = o.tag();
+        if (tag == PlayerPrefsHandler::ObstacleTag || tag == PlayerPrefsHandler::HoleTag) {
+            auto* collider = o.GetComponent<vuvad::Collider>();
+            if (!collider || !collider->isActiveAndEnabled()) continue;
+            const bool hole = tag == PlayerPrefsHandler::HoleTag;
+            const float margin = kBallRadius + (hole ? 0.45f : 0.3f);
+            const vuvad::Bounds b = collider->bounds();
+            v.areas.push_back({b.min().x - margin, b.max().x + margin, b.min().z - margin, b.max().z + margin, hole});
+        } else if (tag == "Coin") {
+            v.items.push_back({CourseView::Item::Kind::Coin, at.x, at.z});
+        } else if (tag == "PowerUp") {
+            const std::string& n = o.name();
+            if (n.starts_with("Magnet")) v.items.push_back({CourseView::Item::Kind::Magnet, at.x, at.z});
+            else if (n.starts_with("Shield")) v.items.push_back({CourseView::Item::Kind::Shield, at.x, at.z});
+            else if (n.starts_with("Upgrade")) v.items.push_back({CourseView::Item::Kind::Upgrade, at.x, at.z});
+        } else if (auto* wall = o.GetComponent<GameData::MyScripts::DestructableCubePiece>()) {
+            if (!wall->scattered) v.walls.push_back({at.z - 1.5f, wall->value});
+        }
+    }
+    return v;
+}
+
+// ---- planning ----
+
+namespace {
+
+int Log2(int v) { return std::bit_width(static_cast<unsigned>(v)) - 1; }
+
+}  // namespace
+
+float PlanSteering(const CourseView& v) {
+    if (v.finale && v.z > *v.finale - 6.0f) return 0.0f;  // the ending: run straight into its walls
+    constexpr float kSlice = 0.6f;
+    constexpr int kSlices = static_cast<int>(kLookAhead / kSlice);
+    constexpr float kLane = 0.25f;
+    constexpr float kDead = -1e6f;
+    const int lanes = std::max(1, static_cast<int>(std::floor((v.maxX - v.minX) / kLane)) + 1);
+    const int top = Log2(2048) - Log2(std::max(2, v.value));
+    const int steps = std::min(7, top + 1);  // merges still to come, 0 .. steps-1
+    // Sideways reach per slice at the forward speed of a flat road, with room to spare.
+    const float reach = v.lateralSpeed / 10.0f * kSlice * 0.6f;
+    const int window = std::max(1, static_cast<int>(reach / kLane));
+    auto laneX = [&](int l) { return v.minX + kLane * static_cast<float>(l); };
+
+    // What lies in each slice.
+    struct SliceContent {
+        std::vector<const CourseView::Ball*> balls;
+        std::vector<const CourseView::Area*> areas;
+        std::vector<const CourseView::Item*> items;
+        int wall = 0;
+    };
+    std::vector<SliceContent> content(kSlices + 1);
+    auto sliceOf = [&](float z) { return static_cast<int>(std::lround((z - v.z) / kSlice)); };
+    for (const auto& b : v.balls)
+        if (int s = sliceOf(b.z); s >= 1 && s <= kSlices) content[static_cast<std::size_t>(s)].balls.push_back(&b);
+    for (const auto& it : v.items)
+        if (int s = sliceOf(it.z); s >= 1 && s <= kSlices) content[static_cast<std::size_t>(s)].items.push_back(&it);
+    for (const auto& w : v.walls)
+        if (!v.finale || w.z < *v.finale)
+            if (int s = sliceOf(w.z); s >= 1 && s <= kSlices)
+                content[static_cast<std::size_t>(s)].wall = std::max(content[static_cast<std::size_t>(s)].wall, w.value);
+    for (const auto& a : v.areas)
+        for (int s = std::max(1, sliceOf(a.z0)); s <= std::min(kSlices, sliceOf(a.z1)); ++s)
+            content[static_cast<std::size_t>(s)].areas.push_back(&a);
+
+    // Score of entering (slice, lane) with k merges made, and the merges made after it.
+    auto enter = [&](int s, int l, int k, int& kOut) {
+        const SliceContent& c = content[static_cast<std::size_t>(s)];
+        const float x = laneX(l);
+        const int value = v.value << k;
+        float gain = 0.0f;
+        kOut = k;
+        for (const auto* a : c.areas)
+            if (x > a->x0 && x < a->x1) {
+                if (a->deadly || (!v.shield && value <= 2)) return kDead;
+                if (!v.shield) gain -= 400.0f;
+            }
+        if (c.wall && value < c.wall) return kDead;
+        for (const auto* b : c.balls)
+            if (std::abs(x - b->x) < kBallRadius + b->radius - 0.15f) {
+                // Merges are planned head on: a glancing touch may come too late or not at all.
+                if (b->value == (v.value << kOut) && kOut + 1 < steps && std::abs(x - b->x) < 0.45f) {
+                    ++kOut;
+                    gain += 100.0f;
+                } else {
+                    gain -= 3.0f;
+                }
+            }
+        for (const auto* it : c.items) {
+            const float d = std::abs(x - it->x);
+            switch (it->kind) {
+                case CourseView::Item::Kind::Coin:
+                    if (d < 0.9f) gain += 2.0f;
+                    break;
+                case CourseView::Item::Kind::Magnet:
+                    if (d < 1.2f) gain += 30.0f;
+                    break;
+                case CourseView::Item::Kind::Shield:
+                    if (d < 1.2f && !v.shield) gain += 60.0f;
+                    break;
+                case CourseView::Item::Kind::Upgrade:
+                    if (d < 1.2f) {
+                        const int up = Log2(std::max(2, v.upgradeValue)) - Log2(v.value);
+                        if (up > kOut) {
+                            gain += 100.0f * static_cast<float>(up - kOut);
+                            kOut = std::min(up, steps - 1);
+                        } else {
+                            gain -= 200.0f;  // it would set the ball back
+                        }
+                    }
+                    break;
+            }
+        }
+        return gain;
+    };
+
+    const std::size_t cells = static_cast<std::size_t>(lanes) * static_cast<std::size_t>(steps);
+    std::vector<float> score((kSlices + 1) * cells, -std::numeric_limits<float>::infinity());
+    std::vector<int> from((kSlices + 1) * cells, -1);
+    auto at = [&](int s, int l, int k) {
+        return static_cast<std::size_t>(s) * cells + static_cast<std::size_t>(l) * static_cast<std::size_t>(steps) +
+               static_cast<std::size_t>(k);
+    };
+    const int startLane = std::clamp(static_cast<int>(std::lround((v.x - v.minX) / kLane)), 0, lanes - 1);
+    score[at(0, startLane, 0)] = 0.0f;
+    for (int s = 1; s <= kSlices; ++s)
+        for (int l = 0; l < lanes; ++l)
+            for (int k = 0; k < steps; ++k) {
+                float best = -std::numeric_limits<float>::infinity();
+                int bestFrom = -1;
+                for (int d = 0; d <= window; ++d)
+                    for (int side : {-1, 1}) {
+                        if (d == 0 && side == 1) continue;
+                        const int p = l + side * d;
+                        if (p < 0 || p >= lanes) continue;
+                        const float prev = score[at(s - 1, p, k)];
+                        // Moving late costs more than moving early, so the ball is in place in time.
+                        const float moved = prev - 0.4f * static_cast<float>(d) * (1.0f + 0.15f * static_cast<float>(s));
+                        if (moved > best) {
+                            best = moved;
+                            bestFrom = p;
+                        }
+                    }
+                if (bestFrom < 0 || best == -std::numeric_limits<float>::infinity()) continue;
+                int k2 = k;
+                const float gain = enter(s, l, k, k2);
+                const float total = gain <= kDead ? kDead * 2 : best + gain - 0.02f * std::abs(laneX(l));
+                if (total > score[at(s, l, k2)]) {
+                    score[at(s, l, k2)] = total;
+                    from[at(s, l, k2)] = bestFrom * steps + k;
+                }
+            }
+
+    // The best end, walked back to the lane two slices ahead.
+    std::size_t bestCell = 0;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (std::size_t c = 0; c < cells; ++c)
+        if (score[kSlices * cells + c] > bestScore) {
+            bestScore = score[kSlices * cells + c];
+            bestCell = c;
+        }
+    int l = static_cast<int>(bestCell) / steps, k = static_cast<int>(bestCell) % steps;
+    std::vector<int> path(kSlices + 1, startLane);
+    for (int s = kSlices; s >= 1; --s) {
+        path[static_cast<std::size_t>(s)] = l;
+        const int f = from[at(s, l, k)];
+        if (f < 0) break;
+        l = f / steps;
+        k = f % steps;
+    }
+    return laneX(path[1]);
+}
+
+// ---- playing ----
+
+namespace {
+
+GameObject* Child(GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    vuvad::Transform* t = vuvad::FindDeep(root->transform(), name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+std::optional<Vector2> ScreenCentre(GameObject* button) {
+    if (!Visible(button)) return std::nullopt;
+    auto* rect = button->GetComponent<vuvad::RectTransform>();
+    if (!rect) return std::nullopt;
+    vuvad::Canvas::LayoutAll();
+    const vuvad::Rect r = rect->ScreenRect();
+    return Vector2(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+int PlayerValue(GamePlayManager& manager) {
+    if (!manager.currentPlayer) return 0;
+    auto* merge = manager.currentPlayer->GetComponent<GameData::MyScripts::PlayerBallMerge>();
+    return merge ? merge->GetPlayerNumber() : 0;
+}
+
+}  // namespace
+
+void MergeBot::Poll(double gameTime) {
+    if (pointerDown_) {
+        vuvad::InputEvents::PointerUp(0, pointerDown_->x, pointerDown_->y);
+        pointerDown_.reset();
+        return;
+    }
+    GamePlayManager* manager = GamePlayManager::Instance();
+    TrackLevel(manager, gameTime);
+    if (!manager || HandleScreens(*manager, gameTime)) {
+        Steer(0.0f);
+        return;
+    }
+    const CourseView view = LookAtCourse();
+    if (!view.seen || !view.running) {
+        Steer(0.0f);
+        sinceReplan_ = settings_.replanFrames;
+        return;
+    }
+    if (++sinceReplan_ >= settings_.replanFrames) {
+        planned_ = PlanSteering(view);
+        sinceReplan_ = 0;
+    }
+    if (std::getenv("VUVAD_BOT_TRACE")) {
+        static double last = -1;
+        if (gameTime - last >= 0.25) {
+            last = gameTime;
+            std::fprintf(stderr, "t=%.2f z=%.1f x=%.2f v=%d plan=%.2f balls=%zu areas=%zu\n", gameTime, view.z, view.x,
+                         view.value, planned_, view.balls.size(), view.areas.size());
+            for (auto& b : view.balls) std::fprintf(stderr, "   ball %d at %.2f %.2f r%.2f\n", b.value, b.x, b.z, b.radius);
+        }
+    }
+    // Aim to be on the planned lane about a tenth of a second from now.
+    Steer(std::clamp((planned_ - view.x) / (view.lateralSpeed * 0.1f), -1.0f, 1.0f));
+}
+
+void MergeBot::TrackLevel(GamePlayManager* manager, double gameTime) {
+    if (manager != manager_.get()) {
+        Finish();
+        manager_ = vuvad::Ref<GamePlayManager>(manager);
+        current_.reset();
+        if (manager) {
+            current_.emplace();
+            current_->startTime = gameTime;
+            current_->record.level = PlayerPrefsHandler::GetCurrentLevel(PlayerPrefsHandler::MergeModeName);
+        }
+    }
+    if (!manager || !current_) return;
+    Current& c = *current_;
+    if (c.complete) return;
+    if (manager->gameCompleteFlag) {
+        c.complete = true;
+        c.record.ballValue = PlayerValue(*manager);
+        c.record.gameSeconds = gameTime - c.startTime;
+    } else if (manager->gameOverFlag && !c.over) {
+        c.over = true;
+        c.overValue = PlayerValue(*manager);
+        c.overTime = gameTime - c.startTime;
+    } else if (!manager->gameOverFlag && c.over) {
+        c.over = false;  // revived
+        c.record.revivesUsed++;
+    }
+}
+
+void MergeBot::Finish() {
+    if (!current_ || (!current_->complete && !current_->over)) return;
+    LevelRecord r = current_->record;
+    if (current_->complete) {
+        r.outcome = "complete";
+    } else {
+        r.outcome = "over";
+        r.ballValue = current_->overValue;
+        r.gameSeconds = current_->overTime;
+    }
+    r.coins = PlayerPrefsHandler::Coins();
+    levels_.push_back(r);
+    current_.reset();
+}
+
+bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
+    auto* ui = manager.GetGamePlayUIManager();
+    if (!ui) return false;
+    GameObject* revive = ui->GetMenu(PlayerPrefsHandler::RevivePopup);
+    GameObject* hud = ui->GetMenu(PlayerPrefsHandler::HUD);
+    GameObject* tapToPlay = Child(hud, "TapToPlay");
+    std::string screen = Visible(revive) ? "revive" : Visible(tapToPlay) ? "menu" : "";
+    if (screen != screen_) {
+        screen_ = screen;
+        screenSince_ = gameTime;
+    }
+    if (screen.empty()) return false;
+    if (gameTime - screenSince_ < settings_.tapDelay) return true;
+    if (screen == "revive") {
+        const bool take = current_ && current_->record.revivesUsed < settings_.revivesPerLevel;
+        if (auto at = ScreenCentre(Child(revive, take ? "Revive" : "NoThanks"))) Tap(*at);
+        screenSince_ = gameTime;  // look again before tapping again
+        return true;
+    }
+    if (current_ && current_->record.level >= settings_.shieldFromLevel)
+        if (auto at = ScreenCentre(Child(hud, "Shield"))) {
+            Tap(*at);
+            screenSince_ = gameTime;
+            return true;
+        }
+    if (auto at = ScreenCentre(tapToPlay)) Tap(*at);
+    screenSince_ = gameTime;
+    return true;
+}
+
+void MergeBot::Tap(Vector2 at) {
+    vuvad::InputEvents::PointerDown(0, at.x, at.y);
+    pointerDown_ = at;
+}
+
+void MergeBot::Steer(float axis) {
+    if (std::abs(axis - axis_) < 1e-4f) return;
+    axis_ = axis;
+    vuvad::InputEvents::AxisOverride("Horizontal", axis);
+}
+
+// ---- hashing ----
+
+namespace {
+
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void Float(float f) { Bytes(&f, sizeof f); }
+    void Int(int i) { Bytes(&i, sizeof i); }
+    void Vec(Vector3 v) {
+        Float(v.x);
+        Float(v.y);
+        Float(v.z);
+    }
+};
+
+}  // namespace
+
+std::uint64_t WorldHash() {
+    Fnv f;
+    for (const auto& owned : vuvad::Engine::Instance().objects()) {
+        GameObject& o = *owned;
+        if (!Visible(&o)) continue;
+        if (auto* body = o.GetComponent<vuvad::Rigidbody>()) {
+            f.Vec(body->position());
+            const vuvad::Quaternion q = body->rotation();
+            f.Float(q.x);
+            f.Float(q.y);
+            f.Float(q.z);
+            f.Float(q.w);
+            f.Vec(body->velocity());
+            f.Vec(body->angularVelocity());
+        }
+        if (auto* ball = o.GetComponent<GameData::MyScripts::Ball>()) {
+            f.Int(ball->GetNumber());
+            f.Int(ball->IsBallMerged() ? 1 : 0);
+        }
+        if (auto* player = o.GetComponent<GameData::MyScripts::PlayerBallMerge>()) f.Int(player->GetPlayerNumber());
+    }
+    return f.h;
+}
+
+}  // namespace game::bot

@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Vector2.h"
+
+namespace GameData::MyScripts {
+class GamePlayManager;
+}
+
+namespace game::bot {
+
+// What one level played by the bot came to.
+struct LevelRecord {
+    int level = -1;          // the saved merge level it was played at (0 to 17)
+    std::string outcome;     // "complete" or "over"
+    int ballValue = 0;       // the player's value when the level ended
+    int revivesUsed = 0;
+    int coins = 0;           // the coin total once the level was left
+    double gameSeconds = 0;  // from the level's start to its outcome
+};
+
+// What the bot sees of the course ahead, as a player sees it on the screen.
+struct CourseView {
+    struct Ball {
+        float x, z, radius;
+        int value;
+    };
+    struct Area {  // where the ball must not be: x and z ranges of the ball's centre
+        float x0, x1, z0, z1;
+        bool deadly;  // a hole: not a step but the level
+    };
+    struct Wall {
+        float z;
+        int value;
+    };
+    struct Item {
+        enum class Kind { Coin, Magnet, Shield, Upgrade };
+        Kind kind;
+        float x, z;
+    };
+    bool seen = false;
+    float x = 0, z = 0;
+    int value = 2;
+    bool shield = false;
+    bool running = false;
+    float minX = -4.4f, maxX = 4.4f;
+    float lateralSpeed = 10.0f;  // units per second at full axis
+    int upgradeValue = 16;
+    std::optional<float> finale;  // where the level's ending stands (its walls end the level)
+    std::vector<Ball> balls;
+    std::vector<Area> areas;
+    std::vector<Wall> walls;
+    std::vector<Item> items;
+};
+
+// Reads the scene as the screen shows it: the player's place and value, the free balls, obstacles,
+// holes, walls and pick-ups ahead.
+CourseView LookAtCourse();
+
+// The lane the ball should be in a little ahead, planned over the road ahead: merge what can be
+// merged in order, keep off obstacles and holes, have the value of the walls before reaching them.
+float PlanSteering(const CourseView& view);
+
+// Plays merge levels through the player's own inputs: taps on the screen's buttons and the touch
+// pad's "Horizontal" axis. It only looks at the scene; it never changes it.
+class MergeBot final : public vuvad::InputSource {
+public:
+    struct Settings {
+        int revivesPerLevel = 2;   // taken when a revive is offered; then the pop-up is declined
+        int shieldFromLevel = 12;  // from this saved level on, the HUD's shield is taken first
+        float tapDelay = 0.4f;     // seconds a screen is looked at before its button is tapped
+        int replanFrames = 2;
+    };
+
+    MergeBot() = default;
+    explicit MergeBot(Settings settings) : settings_(settings) {}
+
+    void Poll(double gameTime) override;
+
+    // Levels that ended (their scene was left) so far, in play order.
+    const std::vector<LevelRecord>& levels() const { return levels_; }
+    int levelsPlayed() const { return static_cast<int>(levels_.size()); }
+
+private:
+    struct Current {
+        LevelRecord record;
+        double startTime = 0;
+        bool complete = false;
+        bool over = false;
+        int overValue = 0;
+        double overTime = 0;
+    };
+
+    void TrackLevel(GameData::MyScripts::GamePlayManager* manager, double gameTime);
+    void Finish();
+    bool HandleScreens(GameData::MyScripts::GamePlayManager& manager, double gameTime);
+    void Tap(vuvad::Vector2 at);
+    void Steer(float axis);
+
+    Settings settings_;
+    vuvad::Ref<GameData::MyScripts::GamePlayManager> manager_;
+    std::optional<Current> current_;
+    std::vector<LevelRecord> levels_;
+    std::optional<vuvad::Vector2> pointerDown_;
+    std::string screen_;
+    double screenSince_ = 0;
+    float axis_ = 0;
+    float planned_ = 0;
+    int sinceReplan_ = 0;
+};
+
+// A hash of the world's state: every active rigid body's pose and velocities and every free ball's
+// value and merged flag, in creation order. Equal runs give equal hashes.
+std::uint64_t WorldHash();
+
+}  // namespace game::bot
