@@ -45,10 +45,9 @@ Window& TheWindow() {
     return w;
 }
 
-// Draws frames while the engine runs, the camera riding down the course with the player.
-void DrawCourse(benchmark::State& state, vuvad::Engine& engine, vuvad::Transform* camera) {
+// Draws frames while the engine runs; a built course has its camera and player carried along it.
+void DrawCourse(benchmark::State& state, vuvad::Engine& engine, vuvad::Transform* camera, vuvad::Transform* player) {
     Window& w = TheWindow();
-    vuvad::Transform* player = vuvad::GameObject::Find("Player") ? &vuvad::GameObject::Find("Player")->transform() : nullptr;
     float z = 0.0f;
     for (auto _ : state) {
         z = z > 190.0f ? 0.0f : z + 0.25f;
@@ -76,11 +75,12 @@ void BM_MergeCourse(benchmark::State& state) {
     vuvad::InstallRender(engine);
     vuvad::Transform& camera = bench::BuildMergeCourse();
     bench::BuildMergeHud();
-    DrawCourse(state, engine, &camera);
+    DrawCourse(state, engine, &camera, &vuvad::GameObject::Find("Player")->transform());
 }
 BENCHMARK(BM_MergeCourse)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-// The shipped merge scene as it stands (skipped while it draws nothing).
+// The shipped merge scene as it stands, the game running but nobody steering (skipped while the
+// scene has no camera).
 void BM_ShippedMergeScene(benchmark::State& state) {
     Window& w = TheWindow();
     if (!w.renderer) return state.SkipWithError(("no OpenGL 3.3: " + w.error).c_str());
@@ -88,8 +88,9 @@ void BM_ShippedMergeScene(benchmark::State& state) {
     vuvad::Engine engine;
     game::SetUpEngine(engine);
     if (!engine.scenes().LoadSceneNow("GamePlay")) return state.SkipWithError("the merge scene does not load");
+    engine.RunFrames(30, 1.0f / 60.0f);  // the level manager builds the level and shows its camera
     if (!vuvad::Camera::main()) return state.SkipWithError("the merge scene has no camera yet");
-    DrawCourse(state, engine, nullptr);
+    DrawCourse(state, engine, nullptr, nullptr);
 }
 BENCHMARK(BM_ShippedMergeScene)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
