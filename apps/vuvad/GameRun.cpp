@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -61,7 +62,8 @@ bool GameRun::Start() {
     Random::InitState(options_.seed);
 
     impl_->engine = std::make_unique<Engine>();
-    game::SetUpEngine(*impl_->engine);
+    // A window plays sound on the device; a headless run records what would have played.
+    game::SetUpEngine(*impl_->engine, options_.headless ? nullptr : OpenAudioDevice());
     if (options_.host == "sim") {
         SimulatedHost::Settings s;
         if (options_.channel) s.channel = *options_.channel;

@@ -24,7 +24,7 @@ void TextMesh3D::Describe(TypeBuilder<TextMesh3D>& t) {
 void Light::OnEffectiveEnabledChanged(bool enabled) { EnabledList<Light>::Track(*this, enabled); }
 
 void Light::Describe(TypeBuilder<Light>& t) {
-    t.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
+    t.Field("lightType", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
 }
 
 // ---- LineRenderer ----
