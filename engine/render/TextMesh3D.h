@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/TextAnchor.h"
 #include <string>
 
 #include "engine/core/Component.h"
@@ -9,7 +10,6 @@
 namespace vuvad {
 
 // Where the text's box sits relative to the object's position.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
 
 // Text standing in the world (numbers on balls and walls). One line per '\n'; the front end lays
@@ -34,6 +34,4 @@ protected:
 
 }  // namespace vuvad
 
-VUVAD_ENUM_NAMES(vuvad::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                 "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 VUVAD_ENUM_NAMES(vuvad::TextAlignment, "Left", "Center", "Right");

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/TextAnchor.h"
 #include <string>
 
 #include "engine/core/Component.h"
@@ -70,11 +71,6 @@ private:
     float fillAmount_ = 1.0f;
 };
 
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
@@ -101,6 +97,4 @@ public:
 
 VUVAD_ENUM_NAMES(vuvad::Image::Type, "Simple", "Sliced", "Tiled", "Filled");
 VUVAD_ENUM_NAMES(vuvad::Image::FillMethod, "Horizontal", "Vertical", "Radial90", "Radial180", "Radial360");
-VUVAD_ENUM_NAMES(vuvad::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                 "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight");
 VUVAD_ENUM_NAMES(vuvad::FontStyle, "Normal", "Bold", "Italic", "BoldAndItalic");
