@@ -36,6 +36,8 @@ using vuvad::Vector3;
 namespace {
 
 constexpr float kLookAhead = 32.0f;
+constexpr float kSlice = 0.6f;         // the planner's step along the road
+constexpr float kForwardSpeed = 10.0f;  // the push on flat ground
 constexpr float kBallRadius = 0.5f;  // the player's own collider
 
 bool Visible(const GameObject* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); }
@@ -109,7 +111,6 @@ int Log2(int v) { return std::bit_width(static_cast<unsigned>(v)) - 1; }
 
 float PlanSteering(const CourseView& v) {
     if (v.finale && v.z > *v.finale - 6.0f) return 0.0f;  // the ending: run straight into its walls
-    constexpr float kSlice = 0.6f;
     constexpr int kSlices = static_cast<int>(kLookAhead / kSlice);
     constexpr float kLane = 0.25f;
     constexpr float kDead = -1e6f;
@@ -117,7 +118,7 @@ float PlanSteering(const CourseView& v) {
     const int top = Log2(2048) - Log2(std::max(2, v.value));
     const int steps = std::min(7, top + 1);  // merges still to come, 0 .. steps-1
     // Sideways reach per slice at the forward speed of a flat road, with room to spare.
-    const float reach = v.lateralSpeed / 10.0f * kSlice * 0.6f;
+    const float reach = v.lateralSpeed / kForwardSpeed * kSlice * 0.6f;
     const int window = std::max(1, static_cast<int>(reach / kLane));
     auto laneX = [&](int l) { return v.minX + kLane * static_cast<float>(l); };
 
@@ -143,16 +144,22 @@ float PlanSteering(const CourseView& v) {
             content[static_cast<std::size_t>(s)].areas.push_back(&a);
 
     // Score of entering (slice, lane) with k merges made, and the merges made after it.
-    auto enter = [&](int s, int l, int k, int& kOut) {
+    // `shielded`: the shield is on (or was picked up on the way); it may be picked up here.
+    auto enter = [&](int s, int l, int k, bool& shielded, int& kOut) {
         const SliceContent& c = content[static_cast<std::size_t>(s)];
         const float x = laneX(l);
         const int value = v.value << k;
         float gain = 0.0f;
         kOut = k;
+        for (const auto* it : c.items)
+            if (it->kind == CourseView::Item::Kind::Shield && std::abs(x - it->x) < 1.2f && !shielded) {
+                shielded = true;
+                gain += 60.0f;
+            }
         for (const auto* a : c.areas)
             if (x > a->x0 && x < a->x1) {
-                if (a->deadly || (!v.shield && value <= 2)) return kDead;
-                if (!v.shield) gain -= 400.0f;
+                if (a->deadly || (!shielded && value <= 2)) return kDead;
+                if (!shielded) gain -= 400.0f;
             }
         if (c.wall && value < c.wall) return kDead;
         for (const auto* b : c.balls)
@@ -175,7 +182,6 @@ float PlanSteering(const CourseView& v) {
                     if (d < 1.2f) gain += 30.0f;
                     break;
                 case CourseView::Item::Kind::Shield:
-                    if (d < 1.2f && !v.shield) gain += 60.0f;
                     break;
                 case CourseView::Item::Kind::Upgrade:
                     if (d < 1.2f) {
@@ -193,18 +199,20 @@ float PlanSteering(const CourseView& v) {
         return gain;
     };
 
-    const std::size_t cells = static_cast<std::size_t>(lanes) * static_cast<std::size_t>(steps);
+    // States per lane: merges made (0 .. steps-1) times whether the shield is on.
+    const int states = steps * 2;
+    const std::size_t cells = static_cast<std::size_t>(lanes) * static_cast<std::size_t>(states);
     std::vector<float> score((kSlices + 1) * cells, -std::numeric_limits<float>::infinity());
     std::vector<int> from((kSlices + 1) * cells, -1);
-    auto at = [&](int s, int l, int k) {
-        return static_cast<std::size_t>(s) * cells + static_cast<std::size_t>(l) * static_cast<std::size_t>(steps) +
-               static_cast<std::size_t>(k);
+    auto at = [&](int s, int l, int st) {
+        return static_cast<std::size_t>(s) * cells + static_cast<std::size_t>(l) * static_cast<std::size_t>(states) +
+               static_cast<std::size_t>(st);
     };
     const int startLane = std::clamp(static_cast<int>(std::lround((v.x - v.minX) / kLane)), 0, lanes - 1);
-    score[at(0, startLane, 0)] = 0.0f;
+    score[at(0, startLane, v.shield ? 1 : 0)] = 0.0f;
     for (int s = 1; s <= kSlices; ++s)
         for (int l = 0; l < lanes; ++l)
-            for (int k = 0; k < steps; ++k) {
+            for (int st = 0; st < states; ++st) {
                 float best = -std::numeric_limits<float>::infinity();
                 int bestFrom = -1;
                 for (int d = 0; d <= window; ++d)
@@ -212,25 +220,27 @@ float PlanSteering(const CourseView& v) {
                         if (d == 0 && side == 1) continue;
                         const int p = l + side * d;
                         if (p < 0 || p >= lanes) continue;
-                        const float prev = score[at(s - 1, p, k)];
                         // Moving late costs more than moving early, so the ball is in place in time.
-                        const float moved = prev - 0.4f * static_cast<float>(d) * (1.0f + 0.15f * static_cast<float>(s));
+                        const float moved = score[at(s - 1, p, st)] -
+                                            0.4f * static_cast<float>(d) * (1.0f + 0.15f * static_cast<float>(s));
                         if (moved > best) {
                             best = moved;
                             bestFrom = p;
                         }
                     }
                 if (bestFrom < 0 || best == -std::numeric_limits<float>::infinity()) continue;
-                int k2 = k;
-                const float gain = enter(s, l, k, k2);
+                bool shielded = st % 2 == 1;
+                int k2 = st / 2;
+                const float gain = enter(s, l, st / 2, shielded, k2);
+                const int st2 = k2 * 2 + (shielded ? 1 : 0);
                 const float total = gain <= kDead ? kDead * 2 : best + gain - 0.02f * std::abs(laneX(l));
-                if (total > score[at(s, l, k2)]) {
-                    score[at(s, l, k2)] = total;
-                    from[at(s, l, k2)] = bestFrom * steps + k;
+                if (total > score[at(s, l, st2)]) {
+                    score[at(s, l, st2)] = total;
+                    from[at(s, l, st2)] = bestFrom * states + st;
                 }
             }
 
-    // The best end, walked back to the lane two slices ahead.
+    // The best end, walked back to the lane one slice ahead.
     std::size_t bestCell = 0;
     float bestScore = -std::numeric_limits<float>::infinity();
     for (std::size_t c = 0; c < cells; ++c)
@@ -238,14 +248,14 @@ float PlanSteering(const CourseView& v) {
             bestScore = score[kSlices * cells + c];
             bestCell = c;
         }
-    int l = static_cast<int>(bestCell) / steps, k = static_cast<int>(bestCell) % steps;
+    int l = static_cast<int>(bestCell) / states, st = static_cast<int>(bestCell) % states;
     std::vector<int> path(kSlices + 1, startLane);
     for (int s = kSlices; s >= 1; --s) {
         path[static_cast<std::size_t>(s)] = l;
-        const int f = from[at(s, l, k)];
+        const int f = from[at(s, l, st)];
         if (f < 0) break;
-        l = f / steps;
-        k = f % steps;
+        l = f / states;
+        st = f % states;
     }
     return laneX(path[1]);
 }
@@ -308,8 +318,8 @@ void MergeBot::Poll(double gameTime) {
             for (auto& b : view.balls) std::fprintf(stderr, "   ball %d at %.2f %.2f r%.2f\n", b.value, b.x, b.z, b.radius);
         }
     }
-    // Aim to be on the planned lane about a tenth of a second from now.
-    Steer(std::clamp((planned_ - view.x) / (view.lateralSpeed * 0.1f), -1.0f, 1.0f));
+    // Be on the planned lane by the time the ball reaches the next slice.
+    Steer(std::clamp((planned_ - view.x) / (view.lateralSpeed * kSlice / kForwardSpeed), -1.0f, 1.0f));
 }
 
 void MergeBot::TrackLevel(GamePlayManager* manager, double gameTime) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/NumberFormat.h"
 #include "engine/math/Quaternion.h"
 #include "game/merge/BallValue.h"
 #include "game/shell/LevelBasedParams.h"
@@ -140,7 +141,7 @@ void vuvad::FieldCodec<GameData::MyScripts::CourseItem>::Read(const Json& j, Gam
     out.kind = info->kind;
     auto ballValue = [&](float v, const char* what) {
         if (!GameData::MyScripts::WholeNumber(v) || !GameData::MyScripts::BallValue::IsBallValue(static_cast<int>(v)))
-            ctx.Error(std::string(what) + " " + std::to_string(v) + " is not a ball value (2, 4 ... 2048)");
+            ctx.Error(std::string(what) + " " + vuvad::FormatFloat(v) + " is not a ball value (2, 4 ... 2048)");
         return static_cast<int>(v);
     };
     switch (out.kind) {
@@ -258,7 +259,7 @@ Json Course::Generate(std::vector<std::string>& problems) const {
     constexpr float kHalfWidth = 5.0f;  // the pieces are 10 wide
     Json children = Json::array();
     auto where = [](const CourseItem& item) {
-        return std::string(CourseItemKindName(item.kind)) + " at z " + std::to_string(item.z);
+        return std::string(CourseItemKindName(item.kind)) + " at z " + vuvad::FormatFloat(item.z);
     };
 
     std::vector<std::pair<float, float>> gaps;
@@ -267,6 +268,13 @@ Json Course::Generate(std::vector<std::string>& problems) const {
 
     // The road.
     if (track.empty()) problems.push_back("the course has no track");
+    // A downward slope the ball touches is pushed at a crawl; off the top of an upward one the
+    // ball flies over it. So every downward slope is one piece right after an upward one.
+    for (std::size_t i = 0; i < track.size(); ++i)
+        if (track[i].kind == CourseSegment::Kind::Down &&
+            (track[i].count != 1 || i == 0 || track[i - 1].kind != CourseSegment::Kind::Up))
+            problems.push_back("track segment " + std::to_string(i) +
+                               ": a downward slope is a single piece right after an upward one (the ball jumps it)");
     float z0 = start, h = 0.0f, lowest = 0.0f;
     for (const CourseSegment& s : track) {
         const float z1 = z0 + LengthOf(s);
@@ -302,7 +310,7 @@ Json Course::Generate(std::vector<std::string>& problems) const {
         const float y = HeightAt(item.z);
         auto onRoad = [&](float x, float halfX, float z, float halfZ) {
             if (std::abs(x) + halfX > kHalfWidth + 1e-4f)
-                problems.push_back(where(item) + ": x " + std::to_string(x) + " is off the road");
+                problems.push_back(where(item) + ": x " + vuvad::FormatFloat(x) + " is off the road");
             if (z - halfZ < start || z + halfZ > trackEnd)
                 problems.push_back(where(item) + ": beyond the track");
             else if (!OnFlat(z, halfZ))
@@ -377,7 +385,7 @@ Json Course::Generate(std::vector<std::string>& problems) const {
                 ++ends;
                 onRoad(0, kHalfWidth, item.z, 0.5f);
                 if (item.z + kEndRunIn > trackEnd + 1e-4f)
-                    problems.push_back(where(item) + ": the track must run " + std::to_string(kEndRunIn) +
+                    problems.push_back(where(item) + ": the track must run " + vuvad::FormatFloat(kEndRunIn) +
                                        " past the end zone, to where the finale stands");
                 for (const CourseItem& other : items)
                     if (other.kind != CourseItem::Kind::End && other.z > item.z)
@@ -392,7 +400,9 @@ Json Course::Generate(std::vector<std::string>& problems) const {
         }
     }
     if (ends != 1) problems.push_back("a course has exactly one end, found " + std::to_string(ends));
-    return Json{{"name", "Course"}, {"children", std::move(children)}};
+    return Json{{"name", "Course"},
+                {"components", Json::array({Json{{"type", "BoxDebris"}}})},
+                {"children", std::move(children)}};
 }
 
 // ---- building ----

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/merge/content/BoxDebris.h"
 #include "game/merge/content/Course.h"
 #include "game/shell/Levels.h"
 
@@ -17,6 +18,8 @@ void RegisterMergeContentTypes() {
     if (done) return;
     done = true;
     vuvad::TypeRegistry::Instance().Register<Course>("Course");
+    vuvad::TypeRegistry::Instance().Register<BoxDebris>("BoxDebris");
+    BoxDebris::ConfigureLayer();
     vuvad::AddDataCheck("merge courses", &CheckLevelCourses);
 }
 
