@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +36,7 @@ constexpr float kLookAhead = 32.0f;
 constexpr float kSlice = 0.6f;         // the planner's step along the road
 constexpr float kForwardSpeed = 10.0f;  // the push on flat ground
 constexpr float kBallRadius = 0.5f;  // the player's own collider
+constexpr double kVideoPatience = 6.0;  // seconds a rewarded video may take to pay
 
 bool Visible(const GameObject* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); }
 
@@ -309,15 +307,6 @@ void MergeBot::Poll(double gameTime) {
         planned_ = PlanSteering(view);
         sinceReplan_ = 0;
     }
-    if (std::getenv("VUVAD_BOT_TRACE")) {
-        static double last = -1;
-        if (gameTime - last >= 0.25) {
-            last = gameTime;
-            std::fprintf(stderr, "t=%.2f z=%.1f x=%.2f v=%d plan=%.2f balls=%zu areas=%zu\n", gameTime, view.z, view.x,
-                         view.value, planned_, view.balls.size(), view.areas.size());
-            for (auto& b : view.balls) std::fprintf(stderr, "   ball %d at %.2f %.2f r%.2f\n", b.value, b.x, b.z, b.radius);
-        }
-    }
     // Be on the planned lane by the time the ball reaches the next slice.
     Steer(std::clamp((planned_ - view.x) / (view.lateralSpeed * kSlice / kForwardSpeed), -1.0f, 1.0f));
 }
@@ -375,19 +364,25 @@ bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     if (screen != screen_) {
         screen_ = screen;
         screenSince_ = gameTime;
+        asked_.reset();
     }
     if (screen.empty()) return false;
     if (gameTime - screenSince_ < settings_.tapDelay) return true;
+    // A video asked for plays for a while: wait for it rather than ask again (which starts it over).
+    if (asked_ && gameTime - *asked_ < kVideoPatience) {
+        if (screen == "revive" || Visible(Child(hud, "Shield"))) return true;
+    }
     if (screen == "revive") {
+        if (asked_) return true;  // the countdown ends it
         const bool take = current_ && current_->record.revivesUsed < settings_.revivesPerLevel;
         if (auto at = ScreenCentre(Child(revive, take ? "Revive" : "NoThanks"))) Tap(*at);
-        screenSince_ = gameTime;  // look again before tapping again
+        asked_ = gameTime;
         return true;
     }
-    if (current_ && current_->record.level >= settings_.shieldFromLevel)
+    if (!asked_ && current_ && current_->record.level >= settings_.shieldFromLevel)
         if (auto at = ScreenCentre(Child(hud, "Shield"))) {
             Tap(*at);
-            screenSince_ = gameTime;
+            asked_ = gameTime;
             return true;
         }
     if (auto at = ScreenCentre(tapToPlay)) Tap(*at);

@@ -109,6 +109,7 @@ private:
     std::optional<vuvad::Vector2> pointerDown_;
     std::string screen_;
     double screenSince_ = 0;
+    std::optional<double> asked_;  // when a button of the current screen was tapped
     float axis_ = 0;
     float planned_ = 0;
     int sinceReplan_ = 0;

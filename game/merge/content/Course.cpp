@@ -354,7 +354,10 @@ Json Course::Generate(std::vector<std::string>& problems) const {
             case CourseItem::Kind::Wall: {
                 onRoad(0, kHalfWidth, item.z, 1.5f);
                 const std::string v = std::to_string(item.value);
-                add(Instance(("merge/BoxWall" + v).c_str(), "Wall" + v, Vec(0, y, item.z)));
+                Json wall = Instance(("merge/BoxWall" + v).c_str(), "Wall" + v, Vec(0, y, item.z));
+                // Lost at the wall every time: after a revive the ball comes back to it.
+                wall["override"] = {{"ContactRelay", {{"once", false}}}};
+                add(std::move(wall));
                 break;
             }
             case CourseItem::Kind::Lifter:
