@@ -1,0 +1,96 @@
+// Headless cost of merge play: one game second of a level played by the bot (60 frames, physics at
+// 50 steps a second), and the load of the merge scene with its level built.
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
+#include "game/bot/MergeBot.h"
+#include "game/merge/BallController.h"
+#include "game/setup/GameSetup.h"
+#include "game/shell/GamePlayManager.h"
+#include "game/shell/PlayerPrefsHandler.h"
+
+namespace {
+
+using GameData::MyScripts::GamePlayManager;
+using GameData::MyScripts::PlayerPrefsHandler;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Game {
+    std::unique_ptr<vuvad::Engine> engine;
+    explicit Game(int level, bool bot) {
+        vuvad::Log::SetStderrEnabled(false);
+        vuvad::Preferences::Close();
+        vuvad::Resources::SetRoot(VUVAD_ASSETS_DIR);
+        vuvad::Random::InitState(1);
+        engine = std::make_unique<vuvad::Engine>();
+        game::SetUpEngine(*engine);
+        engine->settings().fixedDeltaTime = 0.02f;
+        PlayerPrefsHandler::SetCurrentMode(0);
+        PlayerPrefsHandler::SetCurrentLevel(PlayerPrefsHandler::MergeModeName, level);
+        if (bot) engine->GetSystem<vuvad::InputSystem>()->AddSource<game::bot::MergeBot>();
+    }
+    ~Game() {
+        engine.reset();
+        vuvad::Preferences::Close();
+    }
+    bool Running() const {
+        auto* m = GamePlayManager::Instance();
+        if (!m || !m->ballController) return false;
+        return m->ballController->startRun;
+    }
+};
+
+// One game second of level `range(0)` (0-based) while the ball runs; a level that ends is followed
+// by the next, as in a real run.
+void BM_MergeGameSecond(benchmark::State& state) {
+    Game game(static_cast<int>(state.range(0)), true);
+    if (!game.engine->scenes().LoadSceneNow(PlayerPrefsHandler::GamePlayScene)) {
+        state.SkipWithError("the merge scene does not load");
+        return;
+    }
+    for (int i = 0; i < 600 && !game.Running(); ++i) game.engine->RunFrame(kFrame);
+    for (auto _ : state) game.engine->RunFrames(60, kFrame);
+    state.counters["frames/s"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MergeGameSecond)->Arg(0)->Arg(9)->Arg(17)->Unit(benchmark::kMillisecond);
+
+// The bot's share of that second: one plan over the road ahead of the ball in the middle of level 10
+// (it plans every other frame).
+void BM_BotPlan(benchmark::State& state) {
+    Game game(9, true);
+    if (!game.engine->scenes().LoadSceneNow(PlayerPrefsHandler::GamePlayScene)) {
+        state.SkipWithError("the merge scene does not load");
+        return;
+    }
+    for (int i = 0; i < 600 && !game.Running(); ++i) game.engine->RunFrame(kFrame);
+    game.engine->RunFrames(5 * 60, kFrame);
+    const game::bot::CourseView view = game::bot::LookAtCourse();
+    for (auto _ : state) benchmark::DoNotOptimize(game::bot::PlanSteering(view));
+}
+BENCHMARK(BM_BotPlan)->Unit(benchmark::kMicrosecond);
+
+// Loading the merge scene and building level `range(0)` on its first frame.
+void BM_MergeLevelLoad(benchmark::State& state) {
+    Game game(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        if (!game.engine->scenes().LoadSceneNow(PlayerPrefsHandler::GamePlayScene)) {
+            state.SkipWithError("the merge scene does not load");
+            return;
+        }
+        game.engine->RunFrame(kFrame);
+    }
+}
+BENCHMARK(BM_MergeLevelLoad)->Arg(0)->Arg(17)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
