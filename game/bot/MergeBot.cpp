@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,10 +33,10 @@ using vuvad::Vector3;
 
 namespace {
 
-constexpr float kLookAhead = 32.0f;
-constexpr float kSlice = 0.6f;         // the planner's step along the road
+constexpr float kLookAhead = 32.0f;     // how far down the road the bot looks
+constexpr float kSlice = 0.6f;          // the planner's step along the road
 constexpr float kForwardSpeed = 10.0f;  // the push on flat ground
-constexpr float kBallRadius = 0.5f;  // the player's own collider
+constexpr float kBallRadius = 0.5f;     // the player's own collider
 constexpr double kVideoPatience = 6.0;  // seconds a rewarded video may take to pay
 
 bool Visible(const GameObject* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); }
@@ -93,7 +94,9 @@ CourseView LookAtCourse() {
             else if (n.starts_with("Shield")) v.items.push_back({CourseView::Item::Kind::Shield, at.x, at.z});
             else if (n.starts_with("Upgrade")) v.items.push_back({CourseView::Item::Kind::Upgrade, at.x, at.z});
         } else if (auto* wall = o.GetComponent<GameData::MyScripts::DestructableCubePiece>()) {
-            if (!wall->scattered) v.walls.push_back({at.z - 1.5f, wall->value});
+            // It judges the ball where its trigger begins.
+            auto* collider = o.GetComponent<vuvad::Collider>();
+            if (!wall->scattered) v.walls.push_back({collider ? collider->bounds().min().z : at.z, wall->value});
         }
     }
     return v;
