@@ -18,17 +18,7 @@ void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!awoken_ || !gameObject_->activeInHierarchy()) return;
-    Engine& engine = Engine::Instance();
-    if (enabled && !effectiveEnabled_) {
-        effectiveEnabled_ = true;
-        OnEnable();
-        engine.NotifyEffectiveEnabled(*this, true);
-        if (!started_) engine.QueueStart(*this);
-    } else if (!enabled && effectiveEnabled_) {
-        effectiveEnabled_ = false;
-        OnDisable();
-        engine.NotifyEffectiveEnabled(*this, false);
-    }
+    Engine::Instance().SetEffectiveEnabled(*this, enabled);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -46,6 +46,15 @@ void Engine::NotifyEffectiveEnabled(Component& component, bool enabled) {
     for (auto& [type, sys] : systems_) sys->OnComponentEffectiveEnabled(component, enabled);
 }
 
+void Engine::SetEffectiveEnabled(Component& c, bool enabled) {
+    if (c.effectiveEnabled_ == enabled) return;
+    c.effectiveEnabled_ = enabled;
+    if (enabled) c.OnEnable();
+    else c.OnDisable();
+    NotifyEffectiveEnabled(c, enabled);
+    if (enabled && !c.started_) QueueStart(c);
+}
+
 void Engine::SuspendAwake() { awakeSuspend_++; }
 
 void Engine::ResumeAwake(const std::vector<GameObject*>& roots) {
@@ -318,11 +327,7 @@ void Engine::MarkForDestroy(Object& object, float delay) {
 
 void Engine::DestroyComponentNow(Component& c) {
     StopRoutinesOf(c);
-    if (c.effectiveEnabled_) {
-        c.effectiveEnabled_ = false;
-        c.OnDisable();
-        NotifyEffectiveEnabled(c, false);
-    }
+    SetEffectiveEnabled(c, false);
     if (c.awoken_) c.OnDestroy();
 }
 
@@ -341,11 +346,7 @@ void Engine::DestroyObjectNow(GameObject& root, std::vector<GameObject*>& subtre
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             StopRoutinesOf(c);
-            if (c.effectiveEnabled_) {
-                c.effectiveEnabled_ = false;
-                c.OnDisable();
-                NotifyEffectiveEnabled(c, false);
-            }
+            SetEffectiveEnabled(c, false);
         }
     for (GameObject* o : subtree)
         for (std::size_t i = 0; i < o->components_.size(); ++i)

@@ -114,6 +114,8 @@ public:
     void RegisterComponent(Component* component);
     void QueueStart(Component& component);
     void NotifyEffectiveEnabled(Component& component, bool enabled);
+    // Runs OnEnable (and queues Start) or OnDisable when the component's effective state changes.
+    void SetEffectiveEnabled(Component& component, bool enabled);
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();

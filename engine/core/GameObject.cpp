@@ -57,19 +57,10 @@ void GameObject::ApplyActiveChange(bool nowActive) {
                 c->Awake();
                 if (!activeInHierarchy_) return;  // Awake hid the object
             }
-            if (c->enabled_ && !c->effectiveEnabled_ && !c->IsPendingDestroy()) {
-                c->effectiveEnabled_ = true;
-                c->OnEnable();
-                engine.NotifyEffectiveEnabled(*c, true);
-                if (!c->started_) engine.QueueStart(*c);
-            }
+            if (c->enabled_ && !c->IsPendingDestroy()) engine.SetEffectiveEnabled(*c, true);
         } else {
             engine.StopRoutinesOf(*c);
-            if (c->effectiveEnabled_) {
-                c->effectiveEnabled_ = false;
-                c->OnDisable();
-                engine.NotifyEffectiveEnabled(*c, false);
-            }
+            engine.SetEffectiveEnabled(*c, false);
         }
     }
 }
@@ -95,12 +86,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Typ
     if (!activeInHierarchy_ || engine.awakeSuspended()) return;
     c->awoken_ = true;
     c->Awake();
-    if (activeInHierarchy_ && c->enabled_ && !c->effectiveEnabled_ && !c->IsPendingDestroy()) {
-        c->effectiveEnabled_ = true;
-        c->OnEnable();
-        engine.NotifyEffectiveEnabled(*c, true);
-        if (!c->started_) engine.QueueStart(*c);
-    }
+    if (activeInHierarchy_ && c->enabled_ && !c->IsPendingDestroy()) engine.SetEffectiveEnabled(*c, true);
 }
 
 GameObject* GameObject::Find(std::string_view name) {

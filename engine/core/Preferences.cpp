@@ -1,13 +1,10 @@
 #include "engine/core/Preferences.h"
 
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
-#include <fcntl.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
