@@ -20,6 +20,8 @@ public:
     virtual void Defer(std::function<void(LoadContext&)> fixup) = 0;
     // "id", "id/Child/Path"; null when absent (the error is already reported).
     virtual GameObject* ResolveObject(std::string_view reference) = 0;
+    // The object whose component fields are being read; null outside an object.
+    virtual GameObject* CurrentObject() { return nullptr; }
 };
 
 // A reference in data: "id", "id/Child/Path", with an optional "#ComponentType".

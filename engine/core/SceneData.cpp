@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -61,6 +62,8 @@ public:
         }
         return &t->gameObject();
     }
+
+    GameObject* CurrentObject() override { return object_; }
 
     GameObject* Build(const Json& object, Transform* parent) { return BuildObject(object, parent); }
 
@@ -173,6 +176,7 @@ private:
 
     void ReadComponentFields(Component& comp, const TypeInfo& info, const Json& fields, bool isOverride) {
         void* self = info.fromObject ? info.fromObject(&comp) : nullptr;
+        GameObject* outerObject = std::exchange(object_, &comp.gameObject());
         for (auto& [key, value] : fields.items()) {
             if (key == "type" && !isOverride) continue;
             if (key == "comment") continue;
@@ -189,6 +193,7 @@ private:
                 Error("'" + info.name + "' has no field '" + key + "'" + (known.empty() ? "" : " (fields: " + known + ")"));
             }
         }
+        object_ = outerObject;
     }
 
     void BuildComponents(const Json& list, GameObject& o) {
@@ -364,6 +369,7 @@ private:
     std::vector<Fixup> fixups_;
     std::vector<GameObject*> created_;
     int prefabDepth_ = 0;
+    GameObject* object_ = nullptr;
 };
 
 std::string ReadWhole(const std::filesystem::path& p, bool& ok) {

@@ -11,12 +11,13 @@
 namespace merge_test {
 namespace {
 
-RelayCall Call(const char* component, const char* operation, const char* arg = "none") {
-    RelayCall c;
-    c.component = component;
-    c.operation = operation;
-    c.arg = arg;
-    return c;
+// A call on `target`, with the other object of the contact as its argument when `withOther`.
+ActionEntry Call(Component& target, const char* operation, bool withOther = false) {
+    ActionEntry e;
+    e.target = Ref<Object>(&target);
+    e.operation = target.typeInfo()->FindOperation(operation, withOther ? ArgKind::Object : ArgKind::None);
+    e.argumentIsOther = withOther;
+    return e;
 }
 
 struct HazardsTest : ::testing::Test, MergeWorld {
@@ -76,7 +77,7 @@ TEST_F(HazardsTest, BoxWallEndingCompletesTheLevel) {
     auto* relay = stronger.wall->gameObject().AddComponent<ContactRelay>();
     relay->onTrigger = false;
     relay->onCollision = true;
-    relay->calls.push_back(Call("DestructableCubePiece", "RepelBall", "other"));
+    relay->onContact.AddEntry(Call(*stronger.wall, "RepelBall", true));
     Steps(2);
     p.controller->StartMovement(true);
     Seconds(2.0f);
@@ -168,7 +169,7 @@ TEST_F(HazardsTest, CoinsAddToTheLevelTallyThenGo) {
     GameObject* coin = Zone("Coin", Vector3(0, 0.5f, 4), Vector3(2, 2, 1));
     auto* collectable = coin->AddComponent<Collectable>();
     auto* relay = coin->AddComponent<ContactRelay>();
-    relay->calls.push_back(Call("Collectable", "Collect"));
+    relay->onContact.AddEntry(Call(*collectable, "Collect"));
     Steps(2);
     p.controller->StartMovement(true);
     Seconds(0.5f);
