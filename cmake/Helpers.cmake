@@ -24,7 +24,7 @@ function(vuvad_test name label)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-    VUVAD_ASSETS_DIR="${VUVAD_ASSETS_DIR}" VUVAD_SHARED_DIR="${VUVAD_SHARED_DIR}"
+    VUVAD_ASSETS_DIR="${VUVAD_ASSETS_DIR}" VUVAD_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/tests/data/samples"
     VUVAD_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data" VUVAD_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   include(GoogleTest)
   set(env "")

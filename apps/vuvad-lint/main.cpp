@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/platform/DataFolder.h"
+#include "apps/common/AssetsLocation.h"
 #include "game/setup/GameSetup.h"
 
 // Loads every scene, prefab and data file of the game; one line per problem, non-zero on any.
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     app.add_option("--assets-dir", assetsDir, "Folder with the game's assets");
     CLI11_PARSE(app, argc, argv);
 
-    auto root = vuvad::ResolveAssetsFolder(assetsDir);
+    auto root = apps::GameAssetsFolder(assetsDir);
     std::error_code ec;
     if (!std::filesystem::is_directory(root, ec)) {
         std::fprintf(stderr, "vuvad-lint: no assets folder at '%s'\n", root.c_str());

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/common/AssetsLocation.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -44,7 +45,7 @@ const SimulatedHost* GameRun::simulatedHost() const { return impl_->host.get(); 
 bool GameRun::Start() {
     using namespace vuvad;
     if (options_.logFile && !Log::OpenFile(*options_.logFile)) return false;
-    auto assets = ResolveAssetsFolder(options_.assetsDir);
+    auto assets = apps::GameAssetsFolder(options_.assetsDir);
     std::error_code ec;
     if (!std::filesystem::is_directory(assets / "scenes", ec)) {
         Log::Error("assets folder '" + assets.string() + "' has no scenes/ (set --assets-dir or VUVAD_ASSETS_DIR)");

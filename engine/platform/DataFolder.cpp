@@ -24,16 +24,22 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::string>& comm
 void DataFolder::Set(std::filesystem::path dir) { gDataPath = std::move(dir); }
 const std::filesystem::path& DataFolder::Path() { return gDataPath; }
 
-std::filesystem::path ResolveAssetsFolder(const std::optional<std::string>& commandLineDir) {
+std::filesystem::path ResolveAssetsFolder(const std::optional<std::string>& commandLineDir,
+                                          const std::vector<std::filesystem::path>& candidates) {
     if (commandLineDir && !commandLineDir->empty()) return *commandLineDir;
     if (auto d = Env("VUVAD_ASSETS_DIR")) return *d;
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        auto candidate = exe.parent_path() / ".." / ".." / "assets";
-        if (std::filesystem::is_directory(candidate, ec)) return std::filesystem::weakly_canonical(candidate, ec);
+    for (const auto& candidate : candidates) {
+        if (!candidate.empty() && std::filesystem::is_directory(candidate, ec))
+            return std::filesystem::weakly_canonical(candidate, ec);
     }
     return std::filesystem::current_path() / "assets";
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : exe.parent_path();
 }
 
 }  // namespace vuvad

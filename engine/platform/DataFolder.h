@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vuvad {
 
@@ -15,8 +16,12 @@ public:
     static const std::filesystem::path& Path();
 };
 
-// The assets folder: $VUVAD_ASSETS_DIR, else ../../assets beside the executable (build/bin), else
-// ./assets.
-std::filesystem::path ResolveAssetsFolder(const std::optional<std::string>& commandLineDir);
+// The assets folder: the command line's, else $VUVAD_ASSETS_DIR, else the first of `candidates` that
+// is a folder, else ./assets.
+std::filesystem::path ResolveAssetsFolder(const std::optional<std::string>& commandLineDir,
+                                          const std::vector<std::filesystem::path>& candidates);
+
+// The folder of the running executable (empty if the system does not say).
+std::filesystem::path ExecutableFolder();
 
 }  // namespace vuvad

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSamples = fs::path(VUVAD_SHARED_DIR) / "testdata" / "nrbf";
+const fs::path kSamples = fs::path(VUVAD_SAMPLES_DIR) / "nrbf";
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,7 +65,7 @@ Listing ReadListing(const fs::path& sample) {
 
 TEST(NrbfReader, WalksEverySampleRecordByRecord) {
     const auto samples = SampleStreams();
-    if (samples.empty()) GTEST_SKIP() << "no samples under " << kSamples;
+    ASSERT_FALSE(samples.empty()) << "no samples under " << kSamples;
     for (const fs::path& sample : samples) {
         SCOPED_TRACE(sample.string());
         const auto bytes = ReadBytes(sample);
@@ -82,7 +82,7 @@ TEST(NrbfReader, WalksEverySampleRecordByRecord) {
 
 TEST(NrbfReader, EveryTruncatedSampleIsRefusedWithinItsBytes) {
     const auto samples = SampleStreams();
-    if (samples.empty()) GTEST_SKIP() << "no samples under " << kSamples;
+    ASSERT_FALSE(samples.empty()) << "no samples under " << kSamples;
     for (const fs::path& sample : samples) {
         const auto bytes = ReadBytes(sample);
         const size_t end = ReadNrbf(bytes)->end;
@@ -96,7 +96,7 @@ TEST(NrbfReader, EveryTruncatedSampleIsRefusedWithinItsBytes) {
 
 TEST(NrbfReader, DecodesEveryPrimitiveType) {
     const fs::path path = kSamples / "tvarney" / "primitives.dat";
-    if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+    ASSERT_TRUE(fs::exists(path)) << "no " << path;
     const auto doc = ReadNrbf(ReadBytes(path));
     ASSERT_TRUE(doc) << doc.error().ToString();
     const Record& r = *doc->FindObject(doc->header.rootId);
@@ -142,7 +142,7 @@ TEST(NrbfReader, DecodesEveryPrimitiveType) {
 
 TEST(NrbfReader, KeepsNullRunsAndSharedReferences) {
     const fs::path path = kSamples / "tvarney" / "string_array.dat";
-    if (!fs::exists(path)) GTEST_SKIP() << "no " << path;
+    ASSERT_TRUE(fs::exists(path)) << "no " << path;
     const auto doc = ReadNrbf(ReadBytes(path));
     ASSERT_TRUE(doc) << doc.error().ToString();
     const Record& array = *doc->FindObject(1);

@@ -27,7 +27,7 @@ namespace game::geo::validator_test {
 
 // A recorded answer from the shared sample set.
 inline std::string Sample(const std::string& name) {
-    return vuvad::StandInAnswer::FromFile(std::filesystem::path(VUVAD_SHARED_DIR) / "testdata" / "ip" / name).body;
+    return vuvad::StandInAnswer::FromFile(std::filesystem::path(VUVAD_SAMPLES_DIR) / "ip" / name).body;
 }
 
 // The same answer without the recording's indentation, as the live services send it.
