@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 using vuvad::HostObject;
 using vuvad::HostValue;

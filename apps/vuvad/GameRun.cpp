@@ -13,7 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "SimulatedHost.h"
 #include "engine/input/InputSystem.h"

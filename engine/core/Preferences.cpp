@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 namespace vuvad {
 namespace {

@@ -5,8 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Engine.h"
-
 namespace vuvad {
 
 // An object living on the host side (an activity, a host singleton), named by the transport.
@@ -54,15 +52,6 @@ public:
     static void DeliverMessages();
     static std::size_t PendingMessages();
 };
-
-class HostMessageSystem final : public EngineSystem {
-public:
-    void BeginFrame() override { Host::DeliverMessages(); }
-};
-
-inline void InstallHostMessages(Engine& engine) {
-    if (!engine.GetSystem<HostMessageSystem>()) engine.AddSystem<HostMessageSystem>();
-}
 
 // Reads a host answer of the expected type, or the fallback when it answered something else.
 template <class T>

@@ -8,7 +8,7 @@
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

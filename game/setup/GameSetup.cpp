@@ -13,7 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/net/NetSystem.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/platform/HostTransport.h"
+#include "engine/platform/HostMessageSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UIInputSystem.h"

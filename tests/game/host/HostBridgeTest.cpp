@@ -2,6 +2,7 @@
 
 #include "SimulatedHost.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/HostMessageSystem.h"
 #include "engine/core/Time.h"
 #include "game/host/AppPreferences.h"
 #include "game/host/Constant.h"
