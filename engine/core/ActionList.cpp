@@ -185,7 +185,9 @@ bool ReadArgument(LoadContext& c, GameObject* self, const Json& a, ActionEntry& 
 
 void FieldCodec<ActionList>::Read(const Json& j, ActionList& out, LoadContext& ctx) {
     if (!j.is_array()) return detail::ExpectKind(ctx, "an array of calls", j);
+    const std::uint32_t read = out.reads_ + 1;
     out = ActionList();
+    out.reads_ = read;
     GameObject* self = ctx.CurrentObject();
     for (std::size_t i = 0; i < j.size(); ++i) {
         PathScope scope(ctx, std::to_string(i));
@@ -207,7 +209,8 @@ void FieldCodec<ActionList>::Read(const Json& j, ActionList& out, LoadContext& c
         if (!shapeOk) continue;
         ActionList* list = &out;
         Json entry = e;
-        ctx.Defer([list, entry, self](LoadContext& c) {
+        ctx.Defer([list, entry, self, read](LoadContext& c) {
+            if (list->reads_ != read) return;
             ActionEntry result;
             const TypeInfo* type = nullptr;
             if (!ReadTarget(c, self, entry["target"].get<std::string>(), result, type)) return;

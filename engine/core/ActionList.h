@@ -46,9 +46,12 @@ public:
     std::size_t listenerCount() const { return listeners_.size(); }
 
 private:
+    friend struct FieldCodec<ActionList>;
     std::vector<ActionEntry> entries_;
     std::vector<std::pair<std::uint64_t, std::function<void()>>> listeners_;
     std::uint64_t lastToken_ = 0;
+    // Counts reads from data, so the calls of a list an override replaced are not added after all.
+    std::uint32_t reads_ = 0;
 };
 
 // [{"target": T, "op": "Name", "arg": constant}, ...] where T is
