@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/net/BodyCharset.h"
 #include "engine/net/HttpTransfer.h"
 
 namespace vuvad {
@@ -75,43 +76,127 @@ long TimeoutMs(double seconds) {
     return static_cast<long>(std::llround(seconds * 1000.0));
 }
 
+// What each libcurl result means for a caller. The first URL is checked before a request starts
+// and every redirect target is judged by OnHeader, so an unsupported protocol can only be an
+// answer curl would not read as HTTP (HTTP/0.9 or anything else).
+struct CodeKind {
+    CURLcode code;
+    HttpErrorKind kind;
+};
+constexpr CodeKind kCurlCodeKinds[] = {
+    {CURLE_OK, HttpErrorKind::None},
+    {CURLE_URL_MALFORMAT, HttpErrorKind::InvalidUrl},
+    {CURLE_UNSUPPORTED_PROTOCOL, HttpErrorKind::NotHttp},
+    {CURLE_WEIRD_SERVER_REPLY, HttpErrorKind::NotHttp},
+    {CURLE_COULDNT_RESOLVE_HOST, HttpErrorKind::HostNotFound},
+    {CURLE_COULDNT_RESOLVE_PROXY, HttpErrorKind::HostNotFound},
+    {CURLE_COULDNT_CONNECT, HttpErrorKind::ConnectionFailed},
+    {CURLE_OPERATION_TIMEDOUT, HttpErrorKind::Timeout},
+    {CURLE_GOT_NOTHING, HttpErrorKind::ConnectionLost},
+    {CURLE_PARTIAL_FILE, HttpErrorKind::ConnectionLost},
+    {CURLE_RECV_ERROR, HttpErrorKind::ConnectionLost},
+    {CURLE_SEND_ERROR, HttpErrorKind::ConnectionLost},
+    {CURLE_HTTP2, HttpErrorKind::ConnectionLost},
+    {CURLE_HTTP2_STREAM, HttpErrorKind::ConnectionLost},
+    {CURLE_SSL_CONNECT_ERROR, HttpErrorKind::Tls},
+    {CURLE_PEER_FAILED_VERIFICATION, HttpErrorKind::Tls},
+    {CURLE_SSL_CERTPROBLEM, HttpErrorKind::Tls},
+    {CURLE_SSL_CIPHER, HttpErrorKind::Tls},
+    {CURLE_SSL_CACERT_BADFILE, HttpErrorKind::Tls},
+    {CURLE_SSL_ENGINE_NOTFOUND, HttpErrorKind::Tls},
+    {CURLE_SSL_ENGINE_SETFAILED, HttpErrorKind::Tls},
+    {CURLE_SSL_ENGINE_INITFAILED, HttpErrorKind::Tls},
+    {CURLE_SSL_SHUTDOWN_FAILED, HttpErrorKind::Tls},
+    {CURLE_SSL_CRL_BADFILE, HttpErrorKind::Tls},
+    {CURLE_SSL_ISSUER_ERROR, HttpErrorKind::Tls},
+    {CURLE_SSL_PINNEDPUBKEYNOTMATCH, HttpErrorKind::Tls},
+    {CURLE_SSL_INVALIDCERTSTATUS, HttpErrorKind::Tls},
+    {CURLE_SSL_CLIENTCERT, HttpErrorKind::Tls},
+    {CURLE_USE_SSL_FAILED, HttpErrorKind::Tls},
+    {CURLE_TOO_MANY_REDIRECTS, HttpErrorKind::TooManyRedirects},
+    {CURLE_FILESIZE_EXCEEDED, HttpErrorKind::BodyTooLarge},
+    {CURLE_BAD_CONTENT_ENCODING, HttpErrorKind::UndecodableBody},
+    {CURLE_ABORTED_BY_CALLBACK, HttpErrorKind::Aborted},
+    // libcurl 7.x reports a header line over its own 100 KiB limit as running out of memory.
+    {CURLE_OUT_OF_MEMORY, HttpErrorKind::HeaderTooLarge},
+};
+
+// Our header callback stops at a quarter of libcurl's limit, so its own refusal is the usual one.
+constexpr std::size_t kMaxHeaderBytes = 32 * 1024;
+
 HttpErrorKind Classify(CURLcode code, const HttpTransfer& t) {
-    switch (code) {
-        case CURLE_OK: return HttpErrorKind::None;
-        case CURLE_URL_MALFORMAT: return HttpErrorKind::InvalidUrl;
-        // The first URL was checked before starting, so this is a redirect we refused.
-        case CURLE_UNSUPPORTED_PROTOCOL: return HttpErrorKind::InsecureRedirect;
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return HttpErrorKind::HostNotFound;
-        case CURLE_COULDNT_CONNECT: return HttpErrorKind::ConnectionFailed;
-        case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::Timeout;
-        case CURLE_GOT_NOTHING:
-        case CURLE_PARTIAL_FILE:
-        case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR:
-        case CURLE_HTTP2:
-        case CURLE_HTTP2_STREAM: return HttpErrorKind::ConnectionLost;
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ENGINE_NOTFOUND:
-        case CURLE_SSL_ENGINE_SETFAILED:
-        case CURLE_SSL_ENGINE_INITFAILED:
-        case CURLE_SSL_SHUTDOWN_FAILED:
-        case CURLE_SSL_CRL_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS:
-        case CURLE_SSL_CLIENTCERT:
-        case CURLE_USE_SSL_FAILED: return HttpErrorKind::Tls;
-        case CURLE_TOO_MANY_REDIRECTS: return HttpErrorKind::TooManyRedirects;
-        case CURLE_FILESIZE_EXCEEDED: return HttpErrorKind::BodyTooLarge;
-        case CURLE_WRITE_ERROR: return t.bodyTooLarge ? HttpErrorKind::BodyTooLarge : HttpErrorKind::Other;
-        case CURLE_ABORTED_BY_CALLBACK: return HttpErrorKind::Aborted;
-        default: return HttpErrorKind::Other;
+    if (code == CURLE_WRITE_ERROR) {
+        // Only our callbacks refuse to write; each says why.
+        if (t.bodyTooLarge) return HttpErrorKind::BodyTooLarge;
+        if (t.headerTooLarge) return HttpErrorKind::HeaderTooLarge;
+        if (t.insecureRedirect) return HttpErrorKind::InsecureRedirect;
+        return HttpErrorKind::Other;
     }
+    // The backstop of CURLOPT_REDIR_PROTOCOLS, should OnHeader ever let a target through.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && t.insecureRedirect) return HttpErrorKind::InsecureRedirect;
+    return detail::CurlErrorKind(code);
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && Lowered(text.substr(0, prefix.size())) == prefix;
+}
+
+std::string_view TrimmedHeaderValue(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return v;
+}
+
+// The lower-cased scheme of `location` resolved against `base`; empty when it does not resolve.
+std::string RedirectScheme(const char* base, std::string_view location) {
+    std::string scheme;
+    CURLU* u = curl_url();
+    if (!u) return scheme;
+    const std::string target(location);
+    if (curl_url_set(u, CURLUPART_URL, base, 0) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, target.c_str(), 0) == CURLUE_OK) {
+        char* part = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) scheme = Lowered(part);
+        curl_free(part);
+    }
+    curl_url_cleanup(u);
+    return scheme;
+}
+
+// Sees every header line of every answer in a redirect chain, before libcurl follows it.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpTransfer*>(user);
+    const size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    if (StartsWithIgnoringCase(line, "http/")) {
+        t->headerBytes = 0;
+        t->hopStatus = 0;
+        const std::size_t space = line.find(' ');
+        if (space != std::string_view::npos) {
+            for (std::size_t i = space + 1; i < line.size() && i < space + 4 && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+                t->hopStatus = t->hopStatus * 10 + (line[i] - '0');
+        }
+        char* url = nullptr;
+        if (curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url &&
+            StartsWithIgnoringCase(url, "https:"))
+            t->reachedHttps = true;
+    }
+    t->headerBytes += bytes;
+    if (t->headerBytes > kMaxHeaderBytes) {
+        t->headerTooLarge = true;
+        return 0;
+    }
+    if (t->followsRedirects && t->hopStatus >= 300 && t->hopStatus < 400 && StartsWithIgnoringCase(line, "location:")) {
+        char* url = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &url);
+        const std::string scheme = RedirectScheme(url ? url : "", TrimmedHeaderValue(line.substr(9)));
+        // The strictest scheme seen so far rules: a chain that reached TLS never leaves it.
+        if (scheme != "https" && !(scheme == "http" && !t->reachedHttps)) {
+            t->insecureRedirect = true;
+            return 0;
+        }
+    }
+    return bytes;
 }
 
 // Applies every option; one refusal is enough to not start, since some are safety options.
@@ -130,8 +215,11 @@ CURLcode Configure(HttpTransfer& t, const HttpRequestOptions& o, bool https) {
     // An empty proxy overrides http_proxy, https_proxy and ALL_PROXY from the environment.
     set(CURLOPT_PROXY, "");
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    // Once on TLS, a redirect may never fall back to plain text.
+    // Once on TLS, a redirect may never fall back to plain text. OnHeader applies the rule to every
+    // hop; this only covers the first.
     set(CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    t.reachedHttps = https;
+    t.followsRedirects = redirects > 0;
     // With no redirects allowed, the 3xx answer itself is handed back rather than an error.
     set(CURLOPT_FOLLOWLOCATION, redirects > 0 ? 1L : 0L);
     set(CURLOPT_MAXREDIRS, static_cast<long>(redirects));
@@ -143,6 +231,8 @@ CURLcode Configure(HttpTransfer& t, const HttpRequestOptions& o, bool https) {
     if (!o.caFile.empty()) set(CURLOPT_CAINFO, o.caFile.c_str());
     set(CURLOPT_WRITEFUNCTION, &OnBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+    set(CURLOPT_HEADERFUNCTION, &OnHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
     // Refuses early when the announced length is already too big; OnBody catches the rest.
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBodyBytes));
     set(CURLOPT_ACCEPT_ENCODING, "");
@@ -159,6 +249,16 @@ CURLcode Configure(HttpTransfer& t, const HttpRequestOptions& o, bool https) {
 }
 
 }  // namespace
+
+namespace detail {
+
+HttpErrorKind CurlErrorKind(int curlCode) {
+    for (const CodeKind& entry : kCurlCodeKinds)
+        if (entry.code == curlCode) return entry.kind;
+    return HttpErrorKind::Other;
+}
+
+}  // namespace detail
 
 HttpClient::HttpClient() {
     InitCurlOnce();
@@ -238,12 +338,19 @@ void HttpClient::Finish(HttpTransfer& t, int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    char* type = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type);
+    const std::string contentType = type ? type : "";
     const HttpErrorKind kind = Classify(code, t);
     std::string why = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
     Release(t);
     t.status = status;
     if (kind != HttpErrorKind::None) {
         t.Fail(kind, std::move(why));
+        return;
+    }
+    if (ConvertToUtf8(t.body, CharsetOf(contentType)) == CharsetVerdict::Undecodable) {
+        t.Fail(HttpErrorKind::UndecodableBody, "the body is not valid " + CharsetOf(contentType));
         return;
     }
     t.done = true;

@@ -20,7 +20,11 @@ const char* HttpErrorText(HttpErrorKind kind) {
         case HttpErrorKind::Tls: return "Unable to complete SSL connection";
         case HttpErrorKind::TooManyRedirects: return "Redirect limit exceeded";
         case HttpErrorKind::InsecureRedirect: return "Unsafe redirect refused";
+        case HttpErrorKind::NotHttp: return "Response is not HTTP";
+        case HttpErrorKind::HeaderTooLarge: return "Response header too large";
         case HttpErrorKind::BodyTooLarge: return "Response body too large";
+        case HttpErrorKind::UndecodableBody: return "Response body cannot be decoded";
+        case HttpErrorKind::NotSent: return "Request not sent";
         case HttpErrorKind::Aborted: return "Request aborted";
         case HttpErrorKind::Other: return "Unknown Error";
     }
@@ -117,6 +121,13 @@ const std::string& HttpRequest::Url() const { return Transfer().url; }
 
 void HttpRequest::Abort() {
     if (owner_) owner_->transfer->Abort();
+}
+
+HttpRequest HttpRequest::NotSent(std::string why) {
+    auto owner = std::make_shared<Owner>();
+    owner->transfer = std::make_shared<detail::HttpTransfer>();
+    owner->transfer->Fail(HttpErrorKind::NotSent, std::move(why));
+    return HttpRequest(std::move(owner));
 }
 
 }  // namespace vuvad

@@ -37,7 +37,11 @@ enum class HttpErrorKind {
     Tls,
     TooManyRedirects,
     InsecureRedirect,
+    NotHttp,          // the server answered, but not in HTTP
+    HeaderTooLarge,
     BodyTooLarge,
+    UndecodableBody,  // bytes that are not text in the charset the answer named
+    NotSent,          // the caller's own settings kept the request from going out
     Aborted,
     Other,
 };
@@ -66,7 +70,8 @@ public:
     const std::string& Error() const;
     // libcurl's own wording of a transport error, for diagnostics only; never compare it.
     const std::string& Detail() const;
-    // The answer's body (also for 4xx/5xx); empty after a transport error.
+    // The answer's body (also for 4xx/5xx); empty after a transport error. A body whose
+    // Content-Type names a charset other than UTF-8 has been converted to UTF-8.
     const std::string& Body() const;
     const std::string& Url() const;
 
@@ -78,6 +83,9 @@ public:
 
     // Stops an unfinished request; it then reads as done with kind Aborted. No-op once done.
     void Abort();
+
+    // A request that never went out, already done with kind NotSent; `why` is its Detail().
+    static HttpRequest NotSent(std::string why);
 
 private:
     friend class HttpClient;

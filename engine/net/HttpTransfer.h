@@ -21,6 +21,14 @@ struct HttpTransfer {
     std::size_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
 
+    // Redirect chain state, kept by the header callback.
+    bool followsRedirects = false;
+    bool reachedHttps = false;  // once true, a redirect to plain HTTP is refused
+    long hopStatus = 0;         // status of the answer whose headers are arriving
+    std::size_t headerBytes = 0;
+    bool headerTooLarge = false;
+    bool insecureRedirect = false;
+
     bool done = false;
     long status = 0;
     HttpErrorKind kind = HttpErrorKind::None;
@@ -35,6 +43,10 @@ struct HttpTransfer {
     // Frees the curl handles; safe to call twice.
     void FreeHandles();
 };
+
+// The kind a libcurl result code stands for, from one table. Codes that only a write or header
+// callback's refusal produces are told apart by HttpClient from the transfer's own flags.
+HttpErrorKind CurlErrorKind(int curlCode);
 
 }  // namespace detail
 

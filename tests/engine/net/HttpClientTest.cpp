@@ -196,6 +196,20 @@ TEST_F(HttpClientTest, RedirectsFollowUpToTheLimit) {
     }
 }
 
+TEST_F(HttpClientTest, RedirectsLeaveOnlyForHttp) {
+    server.On("/final", StandInAnswer::Json("{}"));
+    for (const std::string& target : {std::string("ftp://127.0.0.1/json/"), std::string("file:///etc/passwd")}) {
+        SCOPED_TRACE(target);
+        server.On("/away", StandInAnswer::Redirect(target));
+        HttpRequest r = FetchPath("/away");
+        EXPECT_EQ(r.ErrorKind(), HttpErrorKind::InsecureRedirect) << r.Detail();
+        EXPECT_EQ(r.Error(), "Unsafe redirect refused");
+    }
+    // A relative target on plain HTTP is an ordinary redirect.
+    server.On("/near", StandInAnswer::Redirect("/final"));
+    EXPECT_TRUE(FetchPath("/near").Succeeded());
+}
+
 TEST_F(HttpClientTest, BodiesOverTheLimitAreRefused) {
     struct Case {
         const char* name;

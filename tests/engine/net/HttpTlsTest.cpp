@@ -91,6 +91,20 @@ TEST_F(HttpTlsTest, HttpsNeverRedirectsToPlainHttp) {
     EXPECT_TRUE(plain.Requests().empty());
 }
 
+TEST_F(HttpTlsTest, AChainThatReachedHttpsNeverFallsBackToHttp) {
+    auto secure = TlsServer();
+    StandInServer entry;
+    StandInServer plain;
+    plain.On("/json/", StandInAnswer::Json("{\"city\":\"广州\"}"));
+    entry.On("/json/", StandInAnswer::Redirect(secure->Url("/hop")));
+    secure->On("/hop", StandInAnswer::Redirect(plain.Url("/json/")));
+    HttpRequest r = Fetch({.url = entry.Url("/json/"), .caFile = CaFile()});
+    EXPECT_EQ(r.ErrorKind(), HttpErrorKind::InsecureRedirect) << r.Detail();
+    EXPECT_EQ(r.Error(), "Unsafe redirect refused");
+    EXPECT_EQ(secure->RequestsTo("/hop").size(), 1u);
+    EXPECT_TRUE(plain.Requests().empty());
+}
+
 TEST_F(HttpTlsTest, HttpMayRedirectToHttps) {
     auto secure = TlsServer();
     StandInServer plain;
