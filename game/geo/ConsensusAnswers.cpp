@@ -34,6 +34,24 @@ const RE2& ValuePattern(std::string_view key) {
     return *it->second;
 }
 
+// The same optional spaces around ":" that the value extractor allows.
+bool IsSuccessStatus(std::string_view body) {
+    static const RE2 re(R"re("status"\s*:\s*"success")re");
+    return RE2::PartialMatch(body, re);
+}
+
+// `key` occurs in `text` as a whole word: no ASCII letter or digit right before or after it.
+bool ContainsWord(std::string_view text, std::string_view key) {
+    auto isWordChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
+        const std::size_t end = at + key.size();
+        if ((at == 0 || !isWordChar(text[at - 1])) && (end == text.size() || !isWordChar(text[end]))) return true;
+    }
+    return false;
+}
+
 std::string ValueOr(std::string_view body, std::initializer_list<std::string_view> keys) {
     for (auto key : keys)
         if (auto v = ConsensusAnswers::ExtractValue(body, key)) return *v;
@@ -60,8 +78,9 @@ std::string ConsensusAnswers::NormalizeCity(std::string_view city) {
 std::string ConsensusAnswers::TranslateToChinese(std::string_view city) {
     for (const auto& [key, chinese] : Translations())
         if (city == key) return chinese;
+    // Whole words only: Xiangtan is not Xian, while Shanghai Shi is Shanghai.
     for (const auto& [key, chinese] : Translations())
-        if (city.find(key) != std::string_view::npos) return chinese;
+        if (ContainsWord(city, key)) return chinese;
     return std::string(city);
 }
 
@@ -76,7 +95,7 @@ void ConsensusAnswers::ReadAnswer(std::string_view parserType, std::string_view 
         d.country = ValueOr(body, {"country"});
         d.ip = ValueOr(body, {"query"});
         d.confidence = 0.85f;
-        d.isValid = body.find("\"status\":\"success\"") != std::string_view::npos && !d.city.empty();
+        d.isValid = IsSuccessStatus(body) && !d.city.empty();
     } else if (parserType == "IPAPICo") {
         d.city = translated(ValueOr(body, {"city"}));
         d.province = ValueOr(body, {"region"});

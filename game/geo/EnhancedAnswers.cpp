@@ -10,7 +10,8 @@
 namespace game::geo {
 namespace {
 
-const char* const kCitySuffixes[] = {"市", "县", "区", "自治州", "特别行政区"};
+// Longest first: 香港特别行政区 ends in 区 too.
+const char* const kCitySuffixes[] = {"特别行政区", "自治州", "市", "县", "区"};
 
 // Patterns are compiled once each; everything runs on the main thread.
 const RE2& Pattern(const std::string& pattern) {

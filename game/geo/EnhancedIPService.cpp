@@ -128,7 +128,7 @@ vuvad::Routine EnhancedIPService::Fetch(APIProvider provider) {
     std::vector<std::pair<std::string, std::string>> headers;
     if (provider.name == "IPAPICo") headers.emplace_back("User-Agent", "GeoIPLocation/1.0");
     vuvad::HttpRequest request =
-        vuvad::HttpClient::Default().Get(GeoHttp::Options(url, static_cast<int>(timeout), std::move(headers)));
+        GeoHttp::Get(GeoHttp::Options(url, static_cast<int>(timeout), std::move(headers)));
     co_await vuvad::Await(request);
 
     if (!request.Succeeded()) {

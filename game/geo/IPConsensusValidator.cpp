@@ -214,7 +214,7 @@ vuvad::Routine IPConsensusValidator::ServiceRequest(APIConfig api, std::uint64_t
             {"Accept", "application/json"},
         };
         vuvad::HttpRequest request =
-            vuvad::HttpClient::Default().Get(GeoHttp::Options(WithCacheBuster(api.url), api.timeout, std::move(headers)));
+            GeoHttp::Get(GeoHttp::Options(WithCacheBuster(api.url), api.timeout, std::move(headers)));
         co_await vuvad::Await(request);
 
         VerificationDetail detail;

@@ -77,8 +77,9 @@ vuvad::Routine IPLocationAndBlock::DoMultiVerifyIPLocationAndBlockCheck() {
         if (value.empty() || value.find("失败") != std::string::npos || value.find("无城市") != std::string::npos ||
             value == "未知" || value == "null")
             continue;
-        std::string city = RemoveAll(TrimText(value), {"市", "省"});
-        city = RemoveAll(std::move(city), {"自治区", "直辖市", "特别行政区"});
+        // The long suffixes go first: removing 市 first would leave 重庆直辖.
+        std::string city = RemoveAll(TrimText(value), {"自治区", "直辖市", "特别行政区"});
+        city = RemoveAll(std::move(city), {"市", "省"});
         if (city.empty() || city == "未知") continue;
         _validCityResults.push_back(std::move(city));
     }
@@ -110,12 +111,15 @@ vuvad::Routine IPLocationAndBlock::DoMultiVerifyIPLocationAndBlockCheck() {
 
 vuvad::Routine IPLocationAndBlock::RequestRoutine(LocationApiInfo api) {
     SetResult(api.Name, "请求中...");
-    vuvad::HttpRequest request = vuvad::HttpClient::Default().Get(
+    vuvad::HttpRequest request = GeoHttp::Get(
         GeoHttp::Options(api.Url, REQUEST_TIMEOUT, RequestHeaders(), /*maxRedirects=*/0));
     co_await vuvad::Await(request);
-    if (request.IsNetworkError() || request.IsHttpError()) {
-        SetResult(api.Name, "请求失败：" + request.Error());
-        vuvad::Log::Warning("接口" + api.Name + "请求失败：" + request.Error() + "，URL：" + RedactUrl(api.Url));
+    // Redirects are not followed, so a 3xx answer is a failure: its body is not a location.
+    const bool redirected = request.Succeeded() && request.Status() >= 300 && request.Status() < 400;
+    if (request.IsNetworkError() || request.IsHttpError() || redirected) {
+        const std::string error = redirected ? vuvad::HttpStatusErrorText(request.Status()) : request.Error();
+        SetResult(api.Name, "请求失败：" + error);
+        vuvad::Log::Warning("接口" + api.Name + "请求失败：" + error + "，URL：" + RedactUrl(api.Url));
         co_return;
     }
     std::optional<std::string> city = api.ParseFunc ? api.ParseFunc(TrimText(request.Body())) : std::nullopt;

@@ -134,7 +134,7 @@ vuvad::Routine MultiAPILocationBlocker::CallSingleAPI(APIEndpoint endpoint) {
         }
         if (debugMode) Log("调用 API: " + endpoint.name);
         vuvad::HttpRequest request =
-            vuvad::HttpClient::Default().Get(GeoHttp::Options(endpoint.url, WholeSeconds(endpoint.timeout)));
+            GeoHttp::Get(GeoHttp::Options(endpoint.url, WholeSeconds(endpoint.timeout)));
         co_await vuvad::Await(request);
         const auto elapsed = static_cast<float>(vuvad::Time::timeAsDouble() - startTime);
 

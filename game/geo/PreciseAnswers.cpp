@@ -41,7 +41,8 @@ const KeyPatterns& PatternsFor(std::string_view key) {
     return it->second;
 }
 
-const char* const kCitySuffixes[] = {"市", "县", "区", "自治州", "特别行政区"};
+// Longest first: 香港特别行政区 ends in 区 too.
+const char* const kCitySuffixes[] = {"特别行政区", "自治州", "市", "县", "区"};
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -100,8 +101,9 @@ std::string PreciseAnswers::NormalizeCityName(std::string_view name, const std::
 bool PreciseAnswers::ReadAnswer(const std::string& parser, std::string_view body, const std::vector<CityMapping>& mappings,
                                 APIDetail& d) {
     auto value = [&](std::initializer_list<std::string_view> keys) -> std::string {
+        // A null or empty value is no value: "null" must never become a city that votes.
         for (auto key : keys)
-            if (auto v = ExtractJSONValue(body, key)) return *v;
+            if (auto v = ExtractJSONValue(body, key); v && !v->empty() && *v != "null") return *v;
         return {};
     };
     auto translated = [](std::string city) { return HasChineseCharacter(city) ? city : TranslateToChinese(city); };

@@ -119,7 +119,16 @@ void PreciseGeoValidator::SaveCityMappings() {
 }
 
 void PreciseGeoValidator::SaveLogFile() {
-    const std::filesystem::path file = persistentDataPath_ / logFilePath;
+    // The setting comes from scene or settings data: it names a file inside the data folder, never
+    // one elsewhere.
+    const std::filesystem::path relative(logFilePath);
+    const bool leaves = relative.empty() || relative.is_absolute() || relative.has_root_name() ||
+                        std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    if (leaves) {
+        vuvad::Log::Error("保存日志失败: logFilePath '" + logFilePath + "' must name a file inside the data folder");
+        return;
+    }
+    const std::filesystem::path file = persistentDataPath_ / relative;
     std::ofstream out(file, std::ios::binary | std::ios::app);
     if (out) out << logBuilder_;
     if (out) out.flush();

@@ -386,7 +386,7 @@ vuvad::Routine PreciseGeoValidator::ProviderRequest(APIProvider provider, std::s
         for (const auto& h : provider.customHeaders) headers.emplace_back(h.key, h.value);
         SetHeader(headers, "Accept", "application/json");
         SetHeader(headers, "User-Agent", "PreciseGeoValidator/1.0");
-        vuvad::HttpRequest request = vuvad::HttpClient::Default().Get(
+        vuvad::HttpRequest request = GeoHttp::Get(
             GeoHttp::Options(PreciseAnswers::BuildAPIURL(provider, run->ip), provider.timeoutSeconds, std::move(headers)));
         co_await vuvad::Await(request);
 

@@ -43,6 +43,7 @@ TEST(EnhancedReaders, SuffixRemovalTakesOneSuffix) {
     EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("广州市"), "广州");
     EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("延边自治州"), "延边");
     EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("市区"), "市");
+    EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("香港特别行政区"), "香港");
     EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix("Shanghai"), "Shanghai");
     EXPECT_EQ(EnhancedAnswers::RemoveCitySuffix(""), "");
 }

@@ -31,8 +31,8 @@ TEST(ConsensusReaders, ReadRecordedAnswers) {
     };
     const Case cases[] = {
         {"IPAPI", "ip-api_zh-CN_Guangzhou_ihmily.json", true, "广州", "广东", "中国", "121.8.215.106", 0.85f},
-        // As recorded, indented: "status": "success" has a space, which the check does not accept.
-        {"IPAPI", "ip-api_full-fields_zh-CN_24.48.0.1_bk-rs.json", false, "蒙特利尔", "Quebec", "加拿大", "24.48.0.1", 0.85f},
+        // As recorded, indented: "status": "success" with a space is a success too.
+        {"IPAPI", "ip-api_full-fields_zh-CN_24.48.0.1_bk-rs.json", true, "蒙特利尔", "Quebec", "加拿大", "24.48.0.1", 0.85f},
         {"IPAPI", "ip-api_fail_invalid-query_bk-rs.json", false, "", "", "", "24", 0.85f},
         {"IPAPICo", "ipapi-co_Guangzhou_ihmily.json", true, "广州", "Guangdong", "China", "121.8.215.106", 0.8f},
         {"IPAPICo", "ipapi-co_HongKong_region-null_ihmily.json", true, "HongKong", "", "Hong Kong", "8.210.158.178", 0.8f},
@@ -101,6 +101,11 @@ TEST(ConsensusReaders, NormaliseAndTranslate) {
     EXPECT_EQ(ConsensusAnswers::NormalizeCity("县城市区"), "城");
     EXPECT_EQ(ConsensusAnswers::NormalizeCity("\t北京\u3000"), "北京");
     EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Shanghai Shi"), "上海");
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Xi'an Shi"), "西安");
+    // A key inside a longer word is another city.
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Xiangtan"), "Xiangtan");
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Xianning"), "Xianning");
+    EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Wuhanshi"), "Wuhanshi");
     EXPECT_EQ(ConsensusAnswers::TranslateToChinese("Xi'an"), "西安");
     EXPECT_EQ(ConsensusAnswers::TranslateToChinese("People's Republic of China"), "中国");
     EXPECT_EQ(ConsensusAnswers::TranslateToChinese("beijing"), "beijing");

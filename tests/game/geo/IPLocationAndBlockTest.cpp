@@ -166,6 +166,8 @@ TEST_F(VotingTest, TheMostNamedCityWinsAndTiesGoToTheEarlierRequest) {
          "=====【WebGL多重IP定位验证】失败：有效结果仅1个，低于最小要求2个====="},
         {"a city off the list is normal", {{"ipwhois-1", "天津"}, {"geoip-db-1", "天津市"}, {"ip-sb-1", "上海"}},
          "normal", "天津", {"上海", "天津", "天津"}, "=====【城市验证】当前城市天津正常，执行业务逻辑====="},
+        {"a municipality's long suffix goes before 市", {{"ip-api-1", "重庆直辖市"}, {"ipapi-1", "重庆市"}}, "blocked",
+         "重庆", {"重庆", "重庆"}, "=====【城市屏蔽】当前城市重庆属于屏蔽列表，执行屏蔽逻辑====="},
         {"unknown names are dropped", {{"ip-api-1", "未知"}, {"ipapi-1", "Unknown"}, {"ip-api-2", "北京 市"}}, "failed", "",
          {"北京"}, "ip-api-2：北京市"},
     };
@@ -191,12 +193,16 @@ TEST_F(VotingTest, TheMostNamedCityWinsAndTiesGoToTheEarlierRequest) {
 
 TEST_F(VotingTest, RequestsGoOutTogetherWithTheirHeadersAndFollowNoRedirect) {
     for (const std::string& name : kNames) Answer(name, StandInAnswer::Json(ZhCity("西安市")).After(300ms));
-    Answer("ipwhois-1", StandInAnswer::Redirect(ipwhois->Url("/elsewhere")).After(300ms));
+    // A redirect whose own body names a city: not followed, and its body does not vote.
+    StandInAnswer redirect = StandInAnswer::Redirect(ipwhois->Url("/elsewhere")).After(300ms);
+    redirect.body = ZhCity("上海市");
+    Answer("ipwhois-1", redirect);
     ipwhois->On("/elsewhere", StandInAnswer::Json(ZhCity("西安")));
     RecordingCheck* check = RunCheck();
     EXPECT_EQ(check->outcome, "blocked");
     EXPECT_EQ(check->city, "西安");
-    EXPECT_EQ(Entry(*check, "ipwhois-1"), "解析无城市");
+    EXPECT_EQ(Entry(*check, "ipwhois-1"), "请求失败：HTTP/1.1 302 Found");
+    EXPECT_EQ(check->ValidCityResults(), std::vector<std::string>(5, "西安"));
     EXPECT_TRUE(ipwhois->RequestsTo("/elsewhere").empty());
 
     std::vector<vuvad::StandInRequest> all = ipApi.Requests();

@@ -190,5 +190,30 @@ TEST_F(PreciseStorageTest, UnwritableLogFileIsReportedAndKeepsTheLog) {
     EXPECT_EQ(errors[0].rfind("保存日志失败: ", 0), 0u);
 }
 
+TEST_F(PreciseStorageTest, LogFilePathsOutsideTheDataFolderAreRefused) {
+    const std::filesystem::path outside = dir.Path().parent_path() / ("outside-" + dir.Path().filename().string() + ".txt");
+    const std::string cases[] = {outside.string(), "../" + outside.filename().string(),
+                                 "logs/../../" + outside.filename().string(), ""};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        log.Clear();
+        auto* v = Make();
+        v->logToFile = true;
+        v->logFilePath = path;
+        DestroyNow(v);
+        auto errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "保存日志失败: logFilePath '" + path + "' must name a file inside the data folder");
+        EXPECT_FALSE(std::filesystem::exists(outside));
+    }
+    // A sub-folder inside it is fine.
+    std::filesystem::create_directory(dir.Path() / "logs");
+    auto* v = Make();
+    v->logToFile = true;
+    v->logFilePath = "logs/geo.txt";
+    DestroyNow(v);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "logs" / "geo.txt"));
+}
+
 }  // namespace
 }  // namespace game::geo

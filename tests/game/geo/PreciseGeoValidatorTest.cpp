@@ -108,7 +108,7 @@ TEST_F(PreciseTest, ReadsRecordedAnswersAndValidatesTheCity) {
         {"IP_API", CompactSample("ip-api_fail_invalid-query_bk-rs.json"), false, "", "", "", "", "invalid query"},
         {"IP_API", R"({"status":"fail"})", false, "", "", "", "", "API返回失败状态"},
         {"IPAPI_CO", CompactSample("ipapi-co_Guangzhou_ihmily.json"), true, "广州", "Guangdong", "China", "121.8.215.106", ""},
-        {"IPAPI_CO", CompactSample("ipapi-co_HongKong_region-null_ihmily.json"), true, "HongKong", "null", "Hong Kong",
+        {"IPAPI_CO", CompactSample("ipapi-co_HongKong_region-null_ihmily.json"), true, "HongKong", "", "Hong Kong",
          "8.210.158.178", ""},
         {"IPINFO", CompactSample("ipinfo_widget-demo_Shenzhen_nested_ihmily.json"), true, "深圳", "Guangdong", "CN",
          "121.8.215.106", ""},
@@ -121,6 +121,9 @@ TEST_F(PreciseTest, ReadsRecordedAnswersAndValidatesTheCity) {
          "城市信息为空"},
         {"generic", CompactSample("geolocation-db_Singapore_ihmily.json"), true, "Singapore",
          "Central Singapore Community Development Council", "Singapore", "", ""},
+        // The same service's shape with the city null as well: no city, not the city "null".
+        {"IPAPI_CO", R"({"ip":"8.210.158.178","city": null,"region":null,"country_name":"Hong Kong"})", false, "", "",
+         "Hong Kong", "8.210.158.178", "城市信息为空"},
         {"FREE_IP_API", R"({"cityName":"Xi'an"})", false, "Xi'an", "", "", "", "城市名包含无效字符: Xi'an"},
         {"IP_API", R"({"status":"success","city":"京"})", false, "京", "", "", "", "城市名长度异常: 京"},
         {"IPAPI_CO", R"({"city":"BEIJING"})", true, "北京", "", "", "", ""},
@@ -148,8 +151,9 @@ TEST_F(PreciseTest, NormalisingUsesOneSuffixThenTheMappings) {
     EXPECT_EQ(v->NormalizeCityName("Canton"), "广州");
     EXPECT_EQ(v->NormalizeCityName("延边自治州"), "延边");
     EXPECT_EQ(v->NormalizeCityName("市辖区"), "市辖");
-    // "区" comes before "特别行政区" in the list.
-    EXPECT_EQ(v->NormalizeCityName("香港特别行政区"), "香港特别行政");
+    // The longest suffix goes: 香港特别行政区 also ends in 区.
+    EXPECT_EQ(v->NormalizeCityName("香港特别行政区"), "香港");
+    EXPECT_EQ(v->NormalizeCityName("澳门特别行政区"), "澳门");
     EXPECT_EQ(v->NormalizeCityName("New York"), "NewYork");
     EXPECT_EQ(v->NormalizeCityName(""), "");
 }
