@@ -96,7 +96,7 @@ public:
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
     FieldBytes shapeFields() const override { return Span(&radius, &center); }
-    // The radius after the object's scale (the largest axis, as the original engine does).
+    // The radius after the object's scale: the largest axis scales it.
     float worldRadius() const;
 
     static void Describe(TypeBuilder<SphereCollider>& t);

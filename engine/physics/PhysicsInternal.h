@@ -159,6 +159,7 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     Proxy proxy;
     std::vector<Collider*> solids;  // by serial
+    std::vector<Collider*> attached;  // every collider placed with it: solids and riding triggers
     Vector3 com;                    // in the object's unscaled frame
     btVector3 inertia = btVector3(1, 1, 1);  // per unit mass, local
 
@@ -167,6 +168,13 @@ struct BodyState {
     std::optional<Vector3> movePosition;
     std::optional<Quaternion> moveRotation;
 
+    // Smoothed drawing: the mode in use and the pose after the last step we saw.
+    RigidbodyInterpolation appliedInterpolation = RigidbodyInterpolation::None;
+    Vector3 drawnPosition;
+    Quaternion drawnRotation;
+    std::uint64_t drawnVersion = 0;
+
+    bool IsAsleep() const { return !appliedKinematic && !rb->isActive(); }
     void ClearForces() {
         force = acceleration = impulse = velocityChange = Vector3::zero();
         torque = angularAcceleration = angularImpulse = angularVelocityChange = Vector3::zero();

@@ -28,6 +28,7 @@ public:
     // The installed system, or null.
     static PhysicsSystem* Current();
 
+    void BeginFrame() override;
     void FixedStep(float dt) override;
     void BeforeSceneUnload() override;
     void AfterSceneLoad() override;

@@ -21,7 +21,7 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
     state_->body = std::make_unique<btRigidBody>(info);
     state_->rb = state_->body.get();
     state_->owner = this;
-    // Gravity, damping and the gyroscopic term are ours or off: the rules are the original engine's.
+    // Gravity and damping are applied by our step (v <- v / (1 + drag * dt)); Bullet's own are off.
     state_->body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     state_->body->setGravity(btVector3(0, 0, 0));
     state_->body->setDamping(0, 0);

@@ -52,7 +52,10 @@ public:
     bool useGravity = true;
     KinematicSwitch isKinematic{*this};
     RigidbodyConstraints constraints = RigidbodyConstraints::None;  // world axes
-    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;  // accepted, never used
+    // How the body is drawn between fixed steps: where it is (None), blended from the pose before
+    // the last step (Interpolate) or carried on along its velocity (Extrapolate). Drawing only: the
+    // transform always holds the simulated pose.
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
     float maxAngularVelocity = 7.0f;  // radians per second
     float sleepThreshold = 0.005f;    // kinetic energy per unit mass below which the body may sleep

@@ -18,9 +18,8 @@ namespace vuvad::test {
 
 constexpr float kStep = 0.02f;
 
-// Writes every contact callback it receives as "Kind:other", where other is the name of the object
-// the original engine reports (the other collider's object for triggers, Collision::gameObject()
-// for contacts).
+// Writes every contact callback it receives as "Kind:other", where other is the name of the other
+// side's object (the other collider's object for triggers, Collision::gameObject() for contacts).
 class ContactLog : public Behaviour {
 public:
     std::vector<std::string> events;

@@ -1,0 +1,90 @@
+#pragma once
+// Only the physics library includes this.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace vuvad::physics_detail {
+
+// Keeps the Bullet world in step with the scene: which colliders and bodies exist, where they are,
+// what their fields say; and after a step, where the bodies went.
+class BodySync {
+public:
+    BodySync();
+    ~BodySync();
+    BodySync(const BodySync&) = delete;
+    BodySync& operator=(const BodySync&) = delete;
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& b);
+    void Remove(Rigidbody& b);
+
+    // Everything the game changed since the last step, into Bullet; with dt > 0 (a step) the
+    // bodies' forces too.
+    void SyncWorld(float dt = 0.0f);
+    // The layer matrix or an ignored pair changed: the next sync filters every pair again.
+    void RequestRefilter() { refilterAll = true; }
+    // The step's poses into the transforms, and into the drawn poses of smoothed bodies.
+    void WriteBack();
+    // Before the frame's fixed steps: smoothed bodies the game moved since are drawn from there.
+    void BeginFrame();
+    // A fresh world for a new scene; every component is placed again at the next sync.
+    void ResetWorld();
+
+    btDiscreteDynamicsWorld& world() { return w->world; }
+    std::size_t colliderCount() const { return colliders.size(); }
+    std::size_t bodyCount() const { return bodies.size(); }
+
+private:
+    // What a collider's quick check compares against: when all of it holds, nothing changed.
+    struct Watch {
+        Collider* collider = nullptr;
+        const Transform* tr = nullptr;
+        const Transform* stop = nullptr;  // the body's transform when part of one
+        const GameObject* go = nullptr;
+        const PhysicMaterial* material = nullptr;
+        TransformChain chain;  // the collider's transform up to its body's, or to the root
+        const void* fields = nullptr;  // the collider's shape fields, compared with `snapshot`
+        int layer = 0;
+        std::uint8_t fieldSize = 0;
+        bool trigger = false;
+        bool valid = false;
+        unsigned char snapshot[28] = {};
+    };
+
+    void RemoveBody(Rigidbody& b);
+    void RemovePlacement(Collider& c, bool rebuildBody);
+    std::uint64_t SeenVersion(const Collider& c) const;
+    bool Unchanged(const Watch& w) const;
+    void Rewatch(Watch& w, Collider& c);
+    void Recheck(Collider& c);
+    void SyncColliders();
+    void SyncCollider(Collider& c);
+    void Place(Collider& c, Placement want, Rigidbody* body, bool trigger, int layer);
+    void RebuildShape(Rigidbody& b);
+    void ApplyConfig(Rigidbody& b);
+    void ApplyCcd(Rigidbody& b);
+    void SyncBody(BodyState& s, float dt);
+    void Configure(Rigidbody& b);
+    void Refilter();
+    void SetSmoothing(BodyState& s, RigidbodyInterpolation mode);
+    static void TakeDrawnPose(BodyState& s);
+    void PublishDrawnPoses();
+
+    std::unique_ptr<World> w;
+    std::vector<Collider*> colliders;
+    std::vector<Watch> watches;  // parallel to `colliders`
+    std::vector<Rigidbody*> bodies;
+    std::vector<BodyState*> bodyStates;  // parallel to `bodies`
+    std::vector<Collider*> parts;        // scratch
+    std::vector<BodyState*> smoothed;    // bodies drawn between steps
+    float stepLength = 0.02f;
+    bool attachmentsDirty = false;
+    bool refilterAll = false;
+};
+
+}  // namespace vuvad::physics_detail

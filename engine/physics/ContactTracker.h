@@ -1,0 +1,96 @@
+#pragma once
+// Only the physics library includes this.
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsInternal.h"
+
+namespace vuvad::physics_detail {
+
+enum class EventType : std::uint8_t { Exit, Enter, Stay };
+
+struct RawContact {
+    Vector3 point;
+    Vector3 normal;  // towards the pair's first collider
+    float separation;
+};
+
+// A touching pair. The pointers stay valid: destroyed colliders and bodies are scrubbed out first.
+struct PairRecord {
+    std::uint64_t key = 0;  // low serial << 32 | high serial
+    Collider* a = nullptr;  // the lower serial
+    Collider* b = nullptr;
+    Rigidbody* ra = nullptr;  // their bodies when found
+    Rigidbody* rb = nullptr;
+    const Proxy* pa = nullptr;  // this step only: where a and b come from until resolved
+    const Proxy* pb = nullptr;
+    const btPersistentManifold* manifold = nullptr;  // this step only
+    std::uint32_t contactBegin = 0;
+    std::uint16_t first = 0, count = 0;  // its points in the manifold
+    std::uint8_t kind = 0;               // 0 contact, 1 trigger
+    bool swapped = false;                // a is the manifold's second body
+    bool awake = false;
+    bool resolved = false;  // a, b, ra, rb are set
+    bool dead = false;      // a collider of it was destroyed while callbacks ran
+};
+
+// Which collider pairs touch after each step, and which of them began, lasted or ended. Sleeping
+// pairs go on touching without a stay.
+class ContactTracker {
+public:
+    // Reads the manifolds of the step just taken.
+    void Update(btDispatcher& dispatcher);
+
+    // Calls fn(record, type) for the step's exits, then enters, then stays. Callbacks may destroy
+    // colliders meanwhile: their records turn dead and are dropped afterwards.
+    template <class Fn>
+    void ForEachEvent(Fn&& fn) {
+        dispatching_ = true;
+        for (std::uint32_t i : exits_) fn(collected_[i], EventType::Exit);
+        for (std::uint32_t j : enters_) fn(pairs_[j], EventType::Enter);
+        for (std::uint32_t j : stays_) fn(pairs_[j], EventType::Stay);
+        dispatching_ = false;
+        EndStep();
+    }
+
+    // The points of this step's enters and stays (a record's from its contactBegin).
+    const std::vector<RawContact>& contacts() const { return contacts_; }
+
+    // The pairs a collider being destroyed leaves, now dead; `report` false drops them silently.
+    std::vector<PairRecord> End(std::uint32_t serial, bool report);
+    // Scrubs a collider or body about to be freed out of every pair.
+    void Forget(std::uint32_t serial);
+    void ForgetBody(const Rigidbody& body);
+    void Clear();
+    std::size_t pairCount() const { return pairs_.size(); }
+
+private:
+    struct SortEntry {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+
+    void CollectPairs(btDispatcher& dispatcher);
+    void AddPair(const btCollisionObject& o0, const btCollisionObject& o1, std::uint32_t s0, std::uint32_t s1,
+                 const btPersistentManifold& m, int points);
+    void AddRun(Collider* c0, Collider* c1, const Proxy& p0, const Proxy& p1, const btCollisionObject& o0,
+                const btCollisionObject& o1, const btPersistentManifold& m, int first, int count);
+    void Diff();
+    void CopyContacts(const std::vector<std::uint32_t>& which);
+    void EndStep();
+    void EraseDeadPairs();
+
+    std::vector<PairRecord> pairs_;      // touching after the last step, by key
+    std::vector<PairRecord> collected_;  // being gathered, then the step before
+    std::vector<PairRecord> gathered_;   // in manifold order
+    std::vector<SortEntry> order_;
+    std::vector<std::uint64_t> gatheredKeys_;  // the keys `order_` was sorted from
+    std::vector<RawContact> contacts_;
+    std::vector<std::uint32_t> exits_, enters_, stays_;
+    bool dispatching_ = false;
+    bool deadPairs_ = false;
+};
+
+}  // namespace vuvad::physics_detail
