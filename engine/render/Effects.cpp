@@ -1,4 +1,5 @@
 // Text, lights, lines and trails: data the front end draws.
+#include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/EnabledList.h"
@@ -78,7 +79,7 @@ void TrailRenderer::Record(float now) {
     auto firstLive = std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.time <= time; });
     points_.erase(points_.begin(), firstLive);
     if (!emitting) return;
-    const Vector3 position = transform().position();
+    const Vector3 position = DrawnPose::Position(transform());
     if (points_.empty() || (position - points_.back().position).sqrMagnitude() >= minVertexDistance * minVertexDistance)
         points_.push_back({position, now});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
 
 namespace vuvad {
@@ -47,7 +48,7 @@ float FreeLookCamera::ReferenceYaw() const {
 
 float FreeLookCamera::TargetHeading(bool damp) {
     Transform* target = Follow.get();
-    const Vector3 position = target->position();
+    const Vector3 position = DrawnPose::Position(*target);
     switch (headingDefinition) {
         case HeadingDefinition::TargetForward: lastHeading_ = target->eulerAngles().y; break;
         case HeadingDefinition::WorldForward: lastHeading_ = 0.0f; break;
@@ -96,7 +97,7 @@ void FreeLookCamera::ComputeBody(CameraState& state, float deltaTime, bool damp)
         secondsSinceInput_ >= m_RecenterToTargetHeading.m_WaitTime)
         Recenter(deltaTime, heading - reference);
     const CameraOrbit orbit = OrbitAt(m_YAxis.Value);
-    state.position = target->position() +
+    state.position = DrawnPose::Position(*target) +
                      Quaternion::Euler(0.0f, reference + m_XAxis.Value, 0.0f) * Vector3(0.0f, orbit.m_Height, -orbit.m_Radius);
 }
 
@@ -106,7 +107,7 @@ void FreeLookCamera::ComputeAim(CameraState& state, float /*deltaTime*/, bool /*
         state.rotation = transform().rotation();
         return;
     }
-    const Vector3 direction = target->position() - state.position;
+    const Vector3 direction = DrawnPose::Position(*target) - state.position;
     if (direction.sqrMagnitude() >= 1e-8f) state.rotation = Quaternion::LookRotation(direction, Vector3::up());
 }
 

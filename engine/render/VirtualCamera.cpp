@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/EnabledList.h"
 
@@ -115,7 +116,7 @@ void VirtualCamera::ComputeBody(CameraState& state, float deltaTime, bool damp) 
         return;
     }
     const Quaternion frame = BindingFrame(bindingMode, *target);
-    const Vector3 desired = target->position() + frame * followOffset;
+    const Vector3 desired = DrawnPose::Position(*target) + frame * followOffset;
     if (!damp) {
         state.position = desired;
         return;
@@ -135,7 +136,7 @@ void VirtualCamera::ComputeAim(CameraState& state, float deltaTime, bool damp) {
         state.rotation = transform().rotation();
         return;
     }
-    const Vector3 point = target->position() + target->rotation() * trackedObjectOffset;
+    const Vector3 point = DrawnPose::Position(*target) + target->rotation() * trackedObjectOffset;
     const Vector3 direction = point - state.position;
     if (direction.sqrMagnitude() < 1e-8f) return;  // on top of the target: keep the last aim
     const Quaternion desired = Quaternion::LookRotation(direction, Vector3::up());

@@ -1,5 +1,6 @@
 #include "game/cameras/PerfectCameraController.h"
 
+#include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -51,7 +52,7 @@ void PerfectCameraController::NoticeTargetChange() {
 
 void PerfectCameraController::ResetCamera() {
     if (!target) return;
-    m_smoothLastPos = target->position();
+    m_smoothLastPos = DrawnPose::Position(*target);
     m_smoothVelocity = target->forward() * 2.0f;
     m_smoothTargetAngle = target->eulerAngles().y;
 }
@@ -73,7 +74,7 @@ bool PerfectCameraController::FollowPosition(float dt) {
     if (!target) return false;
     if (dt <= 0.0f) return true;
     const CameraSmoothFollowSettings& s = smoothFollowSettings;
-    const Vector3 p = target->position() + EndPtOffset;
+    const Vector3 p = DrawnPose::Position(*target) + EndPtOffset;
     const Vector3 v = (p - m_smoothLastPos) / dt;
     m_smoothLastPos = p;
     if (Vector2(v.x, v.z).magnitude() > 1.0f) {
@@ -85,7 +86,7 @@ bool PerfectCameraController::FollowPosition(float dt) {
     yaw += Mathf::DeltaAngle(yaw, m_smoothTargetAngle) * Mathf::Clamp01(s.rotationDamping * dt);
     Vector3 position = p - Quaternion::Euler(0.0f, yaw, 0.0f) * Vector3::forward() * s.distance;
     const float previousY = m_transform->position().y;
-    position.y = previousY + (target->position().y + EndPtOffset.y + s.height - previousY) *
+    position.y = previousY + (DrawnPose::Position(*target).y + EndPtOffset.y + s.height - previousY) *
                                  Mathf::Clamp01(s.heightDamping * dt);
     m_transform->SetPosition(position);
     return true;
@@ -94,7 +95,7 @@ bool PerfectCameraController::FollowPosition(float dt) {
 void PerfectCameraController::LookAtTarget() {
     if (!target) return;
     const CameraSmoothFollowSettings& s = smoothFollowSettings;
-    const Vector3 p = target->position() + EndPtOffset;
+    const Vector3 p = DrawnPose::Position(*target) + EndPtOffset;
     m_transform->LookAt(p + Vector3::up() * s.height * s.viewHeightRatio);
 }
 
@@ -119,7 +120,7 @@ void PerfectCameraController::DoMouseOrbit() {
     m_orbitDistance += (o.distance - m_orbitDistance) * Mathf::Clamp01(o.distanceDamping * dt);
     const Quaternion rotation =
         Quaternion::Slerp(m_transform->rotation(), Quaternion::Euler(m_orbitY, m_orbitX, 0.0f), dt * o.orbitDamping);
-    m_transform->SetPositionAndRotation(target->position() + rotation * Vector3(0.0f, 0.0f, -m_orbitDistance),
+    m_transform->SetPositionAndRotation(DrawnPose::Position(*target) + rotation * Vector3(0.0f, 0.0f, -m_orbitDistance),
                                         rotation);
 }
 
@@ -145,7 +146,7 @@ void PerfectCameraController::Describe(TypeBuilder<PerfectCameraController>& t) 
 void CameraController::Awake() {
     instance_ = this;
     m_transform = &transform();
-    if (target) m_transform->LookAt(target->position() + EndPtOffset + Vector3::up());
+    if (target) m_transform->LookAt(DrawnPose::Position(*target) + EndPtOffset + Vector3::up());
 }
 
 void CameraController::SetEndPtOffSet(float x, float y, float z, float SpeedVlaue) {

@@ -1,6 +1,7 @@
 #include "game/merge/BallController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -65,7 +66,10 @@ void BallController::Update() { FollowCameraTarget(); }
 // inside the band it drifts back to its start x, outside it aims one ball width short of the ball.
 void BallController::FollowCameraTarget() {
     if (!cameraTarget) return;
-    const Vector3 ballPos = transform().localPosition();
+    // The ball as drawn, so that the camera moves on every frame and not only on physics steps.
+    const Transform* rig = transform().parent();
+    const Vector3 drawn = DrawnPose::Position(transform());
+    const Vector3 ballPos = rig ? rig->InverseTransformPoint(drawn) : drawn;
     Vector3 target = cameraTarget->localPosition();
     if (startRun && horizontalMovement) {
         const float x = ballPos.x;

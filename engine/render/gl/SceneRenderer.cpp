@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <unordered_set>
 
+#include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -238,6 +239,7 @@ const SceneRenderer::Pose& SceneRenderer::PoseOf(const Transform& t) {
         pose.rotation = t.localRotation();
         pose.scale = t.localScale();
     }
+    DrawnPose::Own(t, pose.position, pose.rotation);
     return poses_.emplace(&t, pose).first->second;
 }
 
