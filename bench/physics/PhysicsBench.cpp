@@ -1,6 +1,8 @@
 // A merge-mode-sized world stepped 3000 times: our whole fixed step (sync, forces, Bullet's step,
-// write-back, contact diffing and dispatch to components) against Bullet's stepSimulation alone on
-// the same world. Prints both and their ratio; the goal is at most 1.15.
+// write-back, contact diffing and dispatch to components) against Bullet on the same world with
+// only the velocity rules our step applies before handing over (gravity, drag, the spin limit), so
+// that both simulate the same thing. The curve steps 1 to 8 courses side by side; the closing line
+// gives the median ratio of 7 runs taken in turns and checks that both worlds end alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
@@ -58,31 +61,32 @@ Rigidbody* Ball(Vector3 at, float radius) {
     return rb;
 }
 
-struct Course {
-    Rigidbody* player = nullptr;
-};
-
-// 60 floor tiles and 40 walls along a 600-unit course, 40 zones, 200 free balls, one player with a
-// magnet trigger.
-Course BuildCourse() {
-    Course c;
-    for (int i = 0; i < 60; ++i) StaticBox({0, -0.5f, 5.0f + 10.0f * static_cast<float>(i)}, {20, 1, 10});
-    for (int i = 0; i < 20; ++i)
-        for (float side : {-10.5f, 10.5f}) StaticBox({side, 1, 15.0f + 30.0f * static_cast<float>(i)}, {1, 3, 30});
-    for (int i = 0; i < 40; ++i) StaticBox({0, 1, 12.0f + 15.0f * static_cast<float>(i)}, {18, 2, 1}, true);
-    std::uint32_t seed = 7;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / static_cast<float>(1 << 24);
-    };
-    for (int i = 0; i < 200; ++i) Ball({next() * 16 - 8, 0.5f, 10 + next() * 560}, 0.5f);
-    c.player = Ball({0, 0.5f, 1}, 0.5f);
-    GameObject* magnet = GameObject::Create("Magnet", &c.player->transform());
-    auto* reach = magnet->AddComponent<SphereCollider>();
-    reach->radius = 3;
-    reach->SetTrigger(true);
-    magnet->AddComponent<Listener>();
-    return c;
+// Per course: 60 floor tiles and 40 walls along 600 units, 40 zones, 200 free balls, one player
+// with a magnet trigger. Courses lie side by side, 40 units apart.
+std::vector<Rigidbody*> BuildCourses(int courses) {
+    std::vector<Rigidbody*> players;
+    for (int k = 0; k < courses; ++k) {
+        const float x = 40.0f * static_cast<float>(k);
+        for (int i = 0; i < 60; ++i) StaticBox({x, -0.5f, 5.0f + 10.0f * static_cast<float>(i)}, {20, 1, 10});
+        for (int i = 0; i < 20; ++i)
+            for (float side : {-10.5f, 10.5f})
+                StaticBox({x + side, 1, 15.0f + 30.0f * static_cast<float>(i)}, {1, 3, 30});
+        for (int i = 0; i < 40; ++i) StaticBox({x, 1, 12.0f + 15.0f * static_cast<float>(i)}, {18, 2, 1}, true);
+        std::uint32_t seed = 7;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1 << 24);
+        };
+        for (int i = 0; i < 200; ++i) Ball({x + next() * 16 - 8, 0.5f, 10 + next() * 560}, 0.5f);
+        Rigidbody* player = Ball({x, 0.5f, 1}, 0.5f);
+        GameObject* magnet = GameObject::Create("Magnet", &player->transform());
+        auto* reach = magnet->AddComponent<SphereCollider>();
+        reach->radius = 3;
+        reach->SetTrigger(true);
+        magnet->AddComponent<Listener>();
+        players.push_back(player);
+    }
+    return players;
 }
 
 // The player runs forward and weaves, as the touch-pad controller drives it.
@@ -98,38 +102,54 @@ struct RunResult {
     int awake = 0;
 };
 
-// Builds the course in a fresh engine and steps it; only the steps are timed.
-RunResult Run(Mode mode) {
+// What our step does to a moving dynamic body's velocities before Bullet steps, and nothing else.
+struct PlainBody {
+    btRigidBody* rb;
+    float drag, angularDrag, maxAngularVelocity;
+    bool gravity;
+};
+
+void ApplyVelocityRules(const std::vector<PlainBody>& bodies) {
+    const Vector3 g(0.0f, -9.81f, 0.0f);
+    for (const PlainBody& b : bodies) {
+        if (!b.rb->isActive()) continue;
+        Vector3 v = physics_detail::FromBt(b.rb->getLinearVelocity());
+        Vector3 w = physics_detail::FromBt(b.rb->getAngularVelocity());
+        if (b.gravity) v += g * kDt;
+        v = v / (1.0f + b.drag * kDt);
+        w = w / (1.0f + b.angularDrag * kDt);
+        if (w.sqrMagnitude() > b.maxAngularVelocity * b.maxAngularVelocity) w = w.normalized() * b.maxAngularVelocity;
+        b.rb->setLinearVelocity(physics_detail::ToBt(v));
+        b.rb->setAngularVelocity(physics_detail::ToBt(w));
+    }
+}
+
+// Builds the courses in a fresh engine and steps them; only the steps are timed.
+RunResult Run(Mode mode, int courses) {
     RunResult result;
     RegisterCoreTypes();
     Engine engine;
     PhysicsSystem& physics = InstallPhysics(engine);
-    Course course = BuildCourse();
+    std::vector<Rigidbody*> players = BuildCourses(courses);
     physics.SyncWorld();
     btDiscreteDynamicsWorld& world = physics.world();
-    btRigidBody& player = *course.player->state().body;
-    if (mode == Mode::BulletAlone) {
-        // Bullet integrates gravity and damping itself here, as near to our drag as its formula goes;
-        // our step does both before handing over.
-        for (int i = 0; i < world.getNumCollisionObjects(); ++i) {
-            auto* rb = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
-            if (!rb || rb->isStaticOrKinematicObject()) continue;
-            auto* body = static_cast<physics_detail::Proxy*>(rb->getUserPointer())->body;
-            auto damping = [](float drag) { return 1.0f - std::pow(1.0f / (1.0f + drag * kDt), 1.0f / kDt); };
-            rb->setGravity(btVector3(0, -9.81f, 0));
-            rb->setDamping(damping(body->drag), damping(body->angularDrag));
-        }
-    }
+    std::vector<PlainBody> plain;
+    for (Rigidbody* b : FindObjectsOfType<Rigidbody>())
+        plain.push_back({b->state().rb, b->drag, b->angularDrag, b->maxAngularVelocity, b->useGravity});
     const auto start = std::chrono::steady_clock::now();
     if (mode == Mode::Ours) {
         for (int i = 0; i < kSteps; ++i) {
-            course.player->SetVelocity(PlayerVelocity(i, course.player->velocity().y));
+            for (Rigidbody* p : players) p->SetVelocity(PlayerVelocity(i, p->velocity().y));
             physics.FixedStep(kDt);
         }
     } else {
         for (int i = 0; i < kSteps; ++i) {
-            player.setLinearVelocity(physics_detail::ToBt(PlayerVelocity(i, player.getLinearVelocity().y())));
-            player.activate(true);
+            for (Rigidbody* p : players) {
+                btRigidBody& rb = *p->state().rb;
+                rb.setLinearVelocity(physics_detail::ToBt(PlayerVelocity(i, rb.getLinearVelocity().y())));
+                rb.activate(true);
+            }
+            ApplyVelocityRules(plain);
             world.stepSimulation(kDt, 0, kDt);
         }
     }
@@ -140,18 +160,22 @@ RunResult Run(Mode mode) {
 }
 
 void Benchmark(benchmark::State& state, Mode mode) {
+    const int courses = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        RunResult r = Run(mode);
+        RunResult r = Run(mode, courses);
         state.SetIterationTime(r.seconds);
         state.counters["awake"] = r.awake;
+        state.counters["us/step"] = r.seconds * 1e6 / kSteps;
         if (mode == Mode::Ours) state.counters["pairs"] = static_cast<double>(r.pairs);
     }
 }
 
 BENCHMARK_CAPTURE(Benchmark, ours, Mode::Ours)
-    ->Name("FixedStep/ours/3000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Name("FixedStep/ours/courses")->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(Benchmark, bulletOnly, Mode::BulletAlone)
-    ->Name("FixedStep/bulletOnly/3000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Name("FixedStep/bulletOnly/courses")->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -160,17 +184,23 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The ratio from runs taken in turns, so that a busy machine slows both alike; best of each.
-    double ours = 1e9, alone = 1e9;
-    RunResult lastOurs, lastAlone;
-    for (int round = 0; round < 7; ++round) {
-        lastOurs = Run(Mode::Ours);
-        lastAlone = Run(Mode::BulletAlone);
-        ours = std::min(ours, lastOurs.seconds);
-        alone = std::min(alone, lastAlone.seconds);
+    // Runs taken in turns, so that a busy machine slows both alike; the ratio of each pair.
+    constexpr int kRounds = 7;
+    std::vector<double> ratios;
+    RunResult ours, alone;
+    bool same = true;
+    for (int round = 0; round < kRounds; ++round) {
+        ours = Run(Mode::Ours, 1);
+        alone = Run(Mode::BulletAlone, 1);
+        ratios.push_back(ours.seconds / alone.seconds);
+        same = same && ours.awake == alone.awake;
+        std::printf("run %d: ours %.1f ms, Bullet alone %.1f ms, ratio %.3f, awake %d and %d\n", round + 1,
+                    ours.seconds * 1e3, alone.seconds * 1e3, ratios.back(), ours.awake, alone.awake);
     }
-    std::printf("\n3000 steps, best of 7 runs taken in turns: ours %.1f ms, Bullet alone %.1f ms, ratio %.3f "
-                "(goal <= 1.15); bodies awake at the end: %d and %d\n",
-                ours * 1e3, alone * 1e3, ours / alone, lastOurs.awake, lastAlone.awake);
-    return 0;
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("\n%d steps of one course, %d runs: median ratio %.3f (goal <= 1.10), worst %.3f; "
+                "bodies awake at the end %s (%d and %d)\n",
+                kSteps, kRounds, ratios[kRounds / 2], ratios.back(), same ? "match" : "DIFFER", ours.awake,
+                alone.awake);
+    return same ? 0 : 1;
 }
