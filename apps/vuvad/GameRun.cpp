@@ -21,8 +21,9 @@
 #include "engine/platform/HostTransport.h"
 #include "game/host/HealthTypes.h"
 #include "game/bot/MergeBot.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/setup/GameSetup.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 struct GameRun::Impl {
     std::unique_ptr<vuvad::Engine> engine;
@@ -89,8 +90,8 @@ bool GameRun::Start() {
     // A mode run goes straight to the mode's scene, as if it had been picked on the splash screen.
     std::optional<std::string> modeScene;
     if (options_.mode == "merge") {
-        GameData::MyScripts::PlayerPrefsHandler::SetCurrentMode(0);
-        modeScene = GameData::MyScripts::PlayerPrefsHandler::GamePlayScene;
+        GameData::MyScripts::PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::GameMode::Merge);
+        modeScene = GameData::MyScripts::Scenes::GamePlay;
     }
     // A normal launch passes the health screen first; --scene is for working on one scene.
     if (!options_.scene && !modeScene) game::host::InstallStartupHook(*impl_->engine);

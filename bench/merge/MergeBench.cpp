@@ -11,14 +11,17 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Random.h"
 #include "game/bot/MergeBot.h"
+#include "game/common/GameMode.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/BallController.h"
 #include "game/setup/GameSetup.h"
 #include "game/shell/GamePlayManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace {
 
 using GameData::MyScripts::GamePlayManager;
+using GameData::MyScripts::GameMode;
 using GameData::MyScripts::PlayerPrefsHandler;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -33,8 +36,8 @@ struct Game {
         engine = std::make_unique<vuvad::Engine>();
         game::SetUpEngine(*engine);
         engine->settings().fixedDeltaTime = 0.02f;
-        PlayerPrefsHandler::SetCurrentMode(0);
-        PlayerPrefsHandler::SetCurrentLevel(PlayerPrefsHandler::MergeModeName, level);
+        PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
+        PlayerPrefsHandler::SetCurrentLevel(GameMode::Merge, level);
         if (bot) engine->GetSystem<vuvad::InputSystem>()->AddSource<game::bot::MergeBot>();
     }
     ~Game() {
@@ -52,7 +55,7 @@ struct Game {
 // by the next, as in a real run.
 void BM_MergeGameSecond(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), true);
-    if (!game.engine->scenes().LoadSceneNow(PlayerPrefsHandler::GamePlayScene)) {
+    if (!game.engine->scenes().LoadSceneNow(GameData::MyScripts::Scenes::GamePlay)) {
         state.SkipWithError("the merge scene does not load");
         return;
     }
@@ -67,7 +70,7 @@ BENCHMARK(BM_MergeGameSecond)->Arg(0)->Arg(9)->Arg(17)->Unit(benchmark::kMillise
 // (it plans every other frame).
 void BM_BotPlan(benchmark::State& state) {
     Game game(9, true);
-    if (!game.engine->scenes().LoadSceneNow(PlayerPrefsHandler::GamePlayScene)) {
+    if (!game.engine->scenes().LoadSceneNow(GameData::MyScripts::Scenes::GamePlay)) {
         state.SkipWithError("the merge scene does not load");
         return;
     }
@@ -82,7 +85,7 @@ BENCHMARK(BM_BotPlan)->Unit(benchmark::kMicrosecond);
 void BM_MergeLevelLoad(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
-        if (!game.engine->scenes().LoadSceneNow(PlayerPrefsHandler::GamePlayScene)) {
+        if (!game.engine->scenes().LoadSceneNow(GameData::MyScripts::Scenes::GamePlay)) {
             state.SkipWithError("the merge scene does not load");
             return;
         }

@@ -13,6 +13,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLookup.h"
+#include "game/common/GameMode.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/Ball.h"
 #include "game/merge/BallController.h"
 #include "game/merge/DestructableCubePiece.h"
@@ -20,13 +23,15 @@
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/GamePlayUIManager.h"
 #include "game/shell/LevelBasedParams.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace game::bot {
 
+using GameData::MyScripts::GameMode;
 using GameData::MyScripts::GamePlayManager;
 using GameData::MyScripts::LevelBasedParams;
 using GameData::MyScripts::PlayerPrefsHandler;
+namespace Menus = GameData::MyScripts::Menus;
+namespace Tags = GameData::MyScripts::Tags;
 using vuvad::GameObject;
 using vuvad::Vector2;
 using vuvad::Vector3;
@@ -79,10 +84,10 @@ CourseView LookAtCourse() {
             continue;
         }
         const std::string& tag = o.tag();
-        if (tag == PlayerPrefsHandler::ObstacleTag || tag == PlayerPrefsHandler::HoleTag) {
+        if (tag == Tags::Obstacle || tag == Tags::Hole) {
             auto* collider = o.GetComponent<vuvad::Collider>();
             if (!collider || !collider->isActiveAndEnabled()) continue;
-            const bool hole = tag == PlayerPrefsHandler::HoleTag;
+            const bool hole = tag == Tags::Hole;
             const float margin = kBallRadius + (hole ? 0.45f : 0.3f);
             const vuvad::Bounds b = collider->bounds();
             v.areas.push_back({b.min().x - margin, b.max().x + margin, b.min().z - margin, b.max().z + margin, hole});
@@ -322,7 +327,7 @@ void MergeBot::TrackLevel(GamePlayManager* manager, double gameTime) {
         if (manager) {
             current_.emplace();
             current_->startTime = gameTime;
-            current_->record.level = PlayerPrefsHandler::GetCurrentLevel(PlayerPrefsHandler::MergeModeName);
+            current_->record.level = PlayerPrefsHandler::GetCurrentLevel(GameMode::Merge);
         }
     }
     if (!manager || !current_) return;
@@ -360,8 +365,8 @@ void MergeBot::Finish() {
 bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     auto* ui = manager.GetGamePlayUIManager();
     if (!ui) return false;
-    GameObject* revive = ui->GetMenu(PlayerPrefsHandler::RevivePopup);
-    GameObject* hud = ui->GetMenu(PlayerPrefsHandler::HUD);
+    GameObject* revive = ui->GetMenu(Menus::RevivePopup);
+    GameObject* hud = ui->GetMenu(Menus::HUD);
     GameObject* tapToPlay = Child(hud, "TapToPlay");
     std::string screen = Visible(revive) ? "revive" : Visible(tapToPlay) ? "menu" : "";
     if (screen != screen_) {

@@ -6,11 +6,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/MagnetPowerUp.h"
 #include "game/merge/MergeInfinityBallBase.h"
 #include "game/merge/MergeLinks.h"
 #include "game/shell/Controls.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -92,13 +93,13 @@ void BallController::FollowCameraTarget() {
 void BallController::Touching(const Collision& collision) {
     GameObject* other = collision.gameObject();
     if (!other || !layersToDetect.Contains(other->layer())) return;
-    if (other->CompareTag(PlayerPrefsHandler::GroundTag)) {
+    if (other->CompareTag(Tags::Ground)) {
         isGrounded = true;
         speed = actualSpeed;
-    } else if (other->CompareTag(PlayerPrefsHandler::SlopeDownwardTag)) {
+    } else if (other->CompareTag(Tags::SlopeDownward)) {
         isGrounded = true;
         speed = kDownwardSlopeSpeed;
-    } else if (other->CompareTag(PlayerPrefsHandler::SlopeUpwardTag)) {
+    } else if (other->CompareTag(Tags::SlopeUpward)) {
         isGrounded = true;
         speed = kUpwardSlopeFactor * actualSpeed;
     }
@@ -110,11 +111,11 @@ void BallController::OnCollisionStay(const Collision& collision) { Touching(coll
 void BallController::OnCollisionExit(const Collision& collision) {
     GameObject* other = collision.gameObject();
     if (!other || !layersToDetect.Contains(other->layer())) return;
-    if (other->CompareTag(PlayerPrefsHandler::SlopeDownwardTag)) {
+    if (other->CompareTag(Tags::SlopeDownward)) {
         isGrounded = false;
         speed = 0.0f;
-    } else if (other->CompareTag(PlayerPrefsHandler::GroundTag) ||
-               other->CompareTag(PlayerPrefsHandler::SlopeUpwardTag)) {
+    } else if (other->CompareTag(Tags::Ground) ||
+               other->CompareTag(Tags::SlopeUpward)) {
         isGrounded = false;
         if (!_invokedFlag) {
             _invokedFlag = true;

@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/common/Layers.h"
 
 namespace GameData::MyScripts {
 
@@ -30,7 +31,7 @@ public:
     bool isGrounded = false;
     bool levelComplete = false;
     vuvad::Ref<vuvad::Animator> ball;
-    vuvad::LayerMask layersToDetect = 1 << 12;
+    vuvad::LayerMask layersToDetect = Layers::Bit(Layers::Ground);
     vuvad::Ref<vuvad::Transform> cameraTarget;
     bool _invokedFlag = false;
     vuvad::Ref<MagnetPowerUp> magnetPowerUp;

@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
+#include "game/common/Names.h"
 #include "game/merge/Ball.h"
 #include "game/merge/MergeLinks.h"
 #include "game/shell/Controls.h"
 #include "game/shell/GamePlayManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -19,7 +19,7 @@ void BallMerging::Start() {
 
 void BallMerging::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject();
-    if (!other || !ball || !layersToDetect.Contains(other->layer()) || !other->CompareTag(PlayerPrefsHandler::BallTag))
+    if (!other || !ball || !layersToDetect.Contains(other->layer()) || !other->CompareTag(Tags::Ball))
         return;
     Ball* otherBall = other->GetComponent<Ball>();
     if (!otherBall || otherBall == ball.get() || otherBall->IsBallMerged() || otherBall->GetNumber() != ball->GetNumber())
@@ -60,7 +60,7 @@ void BallMerging::Grow() {
 
 void BallMerging::OnTriggerEnter(Collider& other) {
     GameObject& zone = other.gameObject();
-    if (layersToDetect.Contains(zone.layer()) && zone.CompareTag(PlayerPrefsHandler::LevelFailTriggerTag))
+    if (layersToDetect.Contains(zone.layer()) && zone.CompareTag(Tags::LevelFailTrigger))
         gameObject().SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/common/Layers.h"
 #include "game/merge/PlayerBallMerge.h"
 
 namespace GameData::MyScripts {
@@ -20,7 +21,7 @@ public:
     vuvad::Ref<Ball> ball;
     PlayerBall currentBall;
     std::vector<PlayerBall> playerBalls;
-    vuvad::LayerMask layersToDetect = (1 << 9) | (1 << 13);
+    vuvad::LayerMask layersToDetect = Layers::Bit(Layers::Ball) | Layers::Bit(Layers::Trigger);
 
     void Start() override;
     void OnCollisionEnter(const vuvad::Collision& collision) override;

@@ -1,17 +1,23 @@
 #include "game/merge/BallValue.h"
 
-#include "game/shell/PlayerPrefsHandler.h"
+#include "engine/core/Log.h"
 
 namespace GameData::MyScripts::BallValue {
 
 int IndexOf(int value) {
-    const auto& numbers = PlayerPrefsHandler::BallNumbers;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        if (numbers[i] == value) return static_cast<int>(i);
+    for (std::size_t i = 0; i < Numbers.size(); ++i)
+        if (Numbers[i] == value) return static_cast<int>(i);
     return -1;
 }
 
 bool IsBallValue(int value) { return IndexOf(value) >= 0; }
+
+float Size(int value) {
+    const int i = IndexOf(value);
+    if (i >= 0) return Sizes[static_cast<std::size_t>(i)];
+    vuvad::Log::Error("GetBallSize: " + std::to_string(value) + " is not a ball value");
+    return 1.0f;
+}
 
 char16_t NextLetter(char16_t letter) { return letter == 0 ? u'A' : static_cast<char16_t>(letter + 1); }
 

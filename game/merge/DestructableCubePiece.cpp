@@ -2,12 +2,12 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/common/Names.h"
 #include "game/merge/BallController.h"
 #include "game/merge/MergeLinks.h"
 #include "game/merge/PlayerBallMerge.h"
 #include "game/merge/PlayerController.h"
 #include "game/shell/GamePlayManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -30,7 +30,7 @@ void DestructableCubePiece::Start() {
 }
 
 void DestructableCubePiece::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject().CompareTag(PlayerPrefsHandler::PlayerTag)) return;
+    if (!other.gameObject().CompareTag(Tags::Player)) return;
     PlayerBallMerge* player = PlayerBallOf(other);
     const int playerValue = player ? player->GetPlayerNumber() : 0;
     if (playerValue < value) {

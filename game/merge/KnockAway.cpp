@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/Names.h"
 
 namespace GameData::MyScripts {
 
@@ -16,7 +16,7 @@ Rigidbody* StartResting(Component& prop) {
 
 void KnockAway(Rigidbody* body, const Collision& collision, float impulse) {
     GameObject* other = collision.gameObject();
-    if (!body || !other || !other->CompareTag(PlayerPrefsHandler::PlayerTag)) return;
+    if (!body || !other || !other->CompareTag(Tags::Player)) return;
     body->isKinematic = false;
     body->AddForce(Vector3::forward() * impulse, ForceMode::Impulse);
 }

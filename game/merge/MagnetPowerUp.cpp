@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/common/Names.h"
 #include "game/merge/Ball.h"
 #include "game/merge/BallController.h"
 #include "game/merge/BallModifier.h"
@@ -14,7 +15,6 @@
 #include "game/merge/PlayerBallMerge.h"
 #include "game/merge/PlayerController.h"
 #include "game/shell/Controls.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -46,7 +46,7 @@ bool MagnetPowerUp::InfiniteMode() const {
 
 bool MagnetPowerUp::IsBallCollider(const Collider& other) const {
     const GameObject& o = other.gameObject();
-    return layersToDetect.Contains(o.layer()) && o.CompareTag(PlayerPrefsHandler::BallTag);
+    return layersToDetect.Contains(o.layer()) && o.CompareTag(Tags::Ball);
 }
 
 bool MagnetPowerUp::Matches(GameObject& ballObject, bool requireUnmerged) const {

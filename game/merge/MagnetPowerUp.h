@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/common/Layers.h"
 
 namespace vuvad {
 class Rigidbody;
@@ -24,7 +25,7 @@ public:
     int duration = 10;
     bool magnetEffectFlag = false;
     std::vector<vuvad::Ref<vuvad::Rigidbody>> caughtRigidbodies;
-    vuvad::LayerMask layersToDetect = 1 << 9;
+    vuvad::LayerMask layersToDetect = Layers::Bit(Layers::Ball);
     vuvad::Ref<PlayerBallMerge> playerBallMerge;
     vuvad::Ref<MergeInfinityBallBase> mergeInfinityBall;
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/shell/Controls.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/GamePlayUIManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts::MergeLinks {
@@ -23,12 +23,12 @@ Controls* Hud() {
 
 bool InfiniteMode() {
     if (auto* gm = GameManager::Instance()) return gm->IsInfiniteMode();
-    return PlayerPrefsHandler::CurrentMode() == 1;
+    return PlayerPrefsHandler::CurrentMode() == GameMode::Infinite;
 }
 
 bool RollingBallMode() {
     if (auto* gm = GameManager::Instance()) return gm->IsRollingBallMode();
-    return PlayerPrefsHandler::CurrentMode() == 2;
+    return PlayerPrefsHandler::CurrentMode() == GameMode::RollingBall;
 }
 
 void Play(Sound sound) {

@@ -1,6 +1,7 @@
 #include "game/merge/MergeTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/common/Layers.h"
 #include "game/merge/Ball.h"
 #include "game/merge/BallController.h"
 #include "game/merge/BallMerging.h"
@@ -12,7 +13,6 @@
 #include "game/merge/DestructableCubePiece.h"
 #include "game/merge/FollowerX.h"
 #include "game/merge/GroundCheck.h"
-#include "game/merge/Layers.h"
 #include "game/merge/MagnetPowerUp.h"
 #include "game/merge/Pickable.h"
 #include "game/merge/PinsScatter.h"

@@ -7,13 +7,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
+#include "game/common/Names.h"
 #include "game/merge/Ball.h"
 #include "game/merge/BallController.h"
+#include "game/merge/BallValue.h"
 #include "game/merge/MergeLinks.h"
 #include "game/merge/PlayerController.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/LevelBasedParams.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -52,7 +53,7 @@ void PlayerBallMerge::FindMovement() {
 void PlayerBallMerge::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject();
     if (!other || !layersToDetect.Contains(other->layer())) return;
-    if (other->CompareTag(PlayerPrefsHandler::BallTag)) HitBall(other);
+    if (other->CompareTag(Tags::Ball)) HitBall(other);
 }
 
 void PlayerBallMerge::HitBall(GameObject* otherBall) {
@@ -162,7 +163,7 @@ void PlayerBallMerge::SetBall() {
 
 void PlayerBallMerge::ScaleUp(Transform* t) {
     if (!t) return;
-    const float s = PlayerPrefsHandler::GetBallSize(GetPlayerNumber());
+    const float s = BallValue::Size(GetPlayerNumber());
     t->SetLocalScale(Vector3::one() * (s - 0.05f));
     if (gameObject().activeInHierarchy()) StartRoutine(Grow(Ref<Transform>(t), s));
 }
@@ -222,28 +223,28 @@ void PlayerBallMerge::OnTriggerEnter(Collider& other) {
     GameObject& zone = other.gameObject();
     if (!layersToDetect.Contains(zone.layer())) return;
     const std::string& tag = zone.tag();
-    if (tag == PlayerPrefsHandler::HoleTag) {
+    if (tag == Tags::Hole) {
         StopRunForHole();
         if (Transform* pos = zone.transform().Find("Pos")) Hole(pos);
         else Log::Warning("hole '" + zone.name() + "' has no child 'Pos'");
-    } else if (tag == PlayerPrefsHandler::ObstacleTag) {
+    } else if (tag == Tags::Obstacle) {
         if (_shieldFlag || _degradeFlag) return;
         _degradeFlag = true;
         Degrade();
-    } else if (tag == PlayerPrefsHandler::RevivePointTriggerTag) {
+    } else if (tag == Tags::RevivePointTrigger) {
         GamePlayManager* manager = MergeLinks::LevelManager();
         LevelBasedParams* level = manager ? manager->currentLevel.get() : nullptr;
         if (level && zone.transform().childCount() > 0) level->SetRevivePoint(zone.transform().GetChild(0));
-    } else if (tag == PlayerPrefsHandler::EventTriggerTag) {
+    } else if (tag == Tags::EventTrigger) {
         if (GamePlayManager* manager = MergeLinks::LevelManager()) manager->SendLevelMiddleProgressionEvent();
-    } else if (tag == PlayerPrefsHandler::LifterTag) {
+    } else if (tag == Tags::Lifter) {
         if (auto* box = zone.GetComponent<BoxCollider>()) box->set_enabled(false);
         if (auto* animator = zone.GetComponent<Animator>()) animator->set_enabled(true);
-    } else if (tag == PlayerPrefsHandler::LevelEndPointTag) {
+    } else if (tag == Tags::LevelEndPoint) {
         Log::Info("LevelEndPoint triggered");
         zone.SetActive(false);
         StopRun();
-    } else if (tag == PlayerPrefsHandler::LevelFailTriggerTag) {
+    } else if (tag == Tags::LevelFailTrigger) {
         zone.SetActive(false);
         MergeLinks::Play(MergeLinks::Sound::WaterSplash);
         GameOverLater();
@@ -252,7 +253,7 @@ void PlayerBallMerge::OnTriggerEnter(Collider& other) {
 
 void PlayerBallMerge::OnTriggerExit(Collider& other) {
     GameObject& zone = other.gameObject();
-    if (layersToDetect.Contains(zone.layer()) && zone.CompareTag(PlayerPrefsHandler::ObstacleTag))
+    if (layersToDetect.Contains(zone.layer()) && zone.CompareTag(Tags::Obstacle))
         _degradeFlag = false;
 }
 

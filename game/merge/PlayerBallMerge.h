@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/common/Layers.h"
 
 namespace GameData::MyScripts {
 
@@ -38,7 +39,8 @@ public:
 
     PlayerBall currentBall;
     std::vector<PlayerBall> playerBalls;
-    vuvad::LayerMask layersToDetect = (1 << 9) | (1 << 10) | (1 << 13);
+    vuvad::LayerMask layersToDetect =
+        Layers::Bit(Layers::Ball) | Layers::Bit(Layers::Obstacle) | Layers::Bit(Layers::Trigger);
     bool _degradeFlag = false;
     bool _shieldFlag = false;
     vuvad::Ref<vuvad::Transform> unmergingPoint;

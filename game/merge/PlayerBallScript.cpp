@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "game/common/Names.h"
 #include "game/merge/Ball.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -11,7 +11,7 @@ using namespace vuvad;
 
 void PlayerBallScript::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject();
-    if (!other || !layerToDetect.Contains(other->layer()) || !other->CompareTag(PlayerPrefsHandler::BallTag)) return;
+    if (!other || !layerToDetect.Contains(other->layer()) || !other->CompareTag(Tags::Ball)) return;
     Ball* ball = other->GetComponent<Ball>();
     if (!ball || ball->GetNumber() != currentBall.ballNumber) return;
     if (!ChangeValue(currentBall.ballNumber * 2)) return;
@@ -21,7 +21,7 @@ void PlayerBallScript::OnCollisionEnter(const Collision& collision) {
 
 void PlayerBallScript::OnTriggerEnter(Collider& other) {
     GameObject& zone = other.gameObject();
-    if (!layerToDetect.Contains(zone.layer()) || !zone.CompareTag(PlayerPrefsHandler::ObstacleTag) || degradeFlag)
+    if (!layerToDetect.Contains(zone.layer()) || !zone.CompareTag(Tags::Obstacle) || degradeFlag)
         return;
     degradeFlag = true;
     ChangeValue(currentBall.ballNumber / 2);
@@ -29,7 +29,7 @@ void PlayerBallScript::OnTriggerEnter(Collider& other) {
 
 void PlayerBallScript::OnTriggerExit(Collider& other) {
     GameObject& zone = other.gameObject();
-    if (layerToDetect.Contains(zone.layer()) && zone.CompareTag(PlayerPrefsHandler::ObstacleTag)) degradeFlag = false;
+    if (layerToDetect.Contains(zone.layer()) && zone.CompareTag(Tags::Obstacle)) degradeFlag = false;
 }
 
 // A value without a visual keeps the ball as it was (a content error), instead of removing the player.

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/common/Layers.h"
 
 namespace GameData::MyScripts {
 
@@ -22,7 +23,7 @@ public:
 
     PlayerBall currentBall;
     std::vector<PlayerBall> playerBalls;
-    vuvad::LayerMask layerToDetect = (1 << 9) | (1 << 10);
+    vuvad::LayerMask layerToDetect = Layers::Bit(Layers::Ball) | Layers::Bit(Layers::Obstacle);
     bool degradeFlag = false;
 
     void OnCollisionEnter(const vuvad::Collision& collision) override;

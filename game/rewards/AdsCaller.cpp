@@ -1,8 +1,9 @@
 #include "game/rewards/AdsCaller.h"
 
 #include "engine/core/Time.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/rewards/AdsManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/rewards/RemoteSettings.h"
 
 namespace game::rewards {
 
@@ -22,7 +23,7 @@ void AdsCaller::Update() {
 void AdsCaller::StartAdTimer() {
     _startTimer = true;
     _adReady = false;
-    _time = static_cast<float>(PlayerPrefsHandler::InterTimeInterval);
+    _time = static_cast<float>(RemoteSettings::InterTimeInterval);
 }
 
 void AdsCaller::EndAdTimer() { _startTimer = false; }
@@ -35,7 +36,7 @@ void AdsCaller::ShowTimerAd() {
 }
 
 void AdsCaller::ShowInterstitialAd() {
-    if (PlayerPrefsHandler::GetBool(RemoveAdsString + std::to_string(PlayerPrefsHandler::CurrentMode()))) return;
+    if (PlayerPrefsHandler::AdsRemoved(PlayerPrefsHandler::CurrentMode())) return;
     if (auto* m = AdsManager::Require("AdsCaller.ShowInterstitialAd")) m->ShowInterstitial();
 }
 

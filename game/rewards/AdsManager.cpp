@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/host/Constant.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/rewards/RemoteSettings.h"
 
 namespace game::rewards {
 
@@ -45,7 +45,7 @@ void AdsManager::HideBanner() {
     if (auto* c = BridgeOnAndroid()) c->destroyBanner();
 }
 void AdsManager::ShowRewardedAd() {
-    if (!GameData::MyScripts::PlayerPrefsHandler::EnableFailOver) return;
+    if (!RemoteSettings::EnableFailOver) return;
     if (auto* admob = AdmobManager::Instance()) admob->ShowRewardedAd();
     else Log::Warning("AdsManager.ShowRewardedAd: no AdmobManager for the fail-over");
 }

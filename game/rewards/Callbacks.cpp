@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/shell/GamePlayManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace game::rewards {
 
@@ -77,7 +77,7 @@ void Callbacks::RewardedAdWatched() {
     } else if (type == CardRewardString) {
         CallOnFirstInScene("CardReward", "Reward", type);
     } else if (type == RemoveAdsString) {
-        PlayerPrefsHandler::SetBool(RemoveAdsString + std::to_string(PlayerPrefsHandler::CurrentMode()), true);
+        PlayerPrefsHandler::SetAdsRemoved(PlayerPrefsHandler::CurrentMode());
     }
 }
 

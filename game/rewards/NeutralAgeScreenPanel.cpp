@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/platform/UrlOpener.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/PlayerPrefsHandler.h"
 
 namespace game::rewards {
 

@@ -3,11 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/NumberFormat.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/rewards/RemoteSettings.h"
 
 namespace game::rewards {
 
-using GameData::MyScripts::PlayerPrefsHandler;
 using vuvad::Log;
 
 void FirebaseManager::Awake() {
@@ -24,10 +23,10 @@ void FirebaseManager::InitializeFirebase() {
     Log::Info("Enabling data collection.");
     Log::Info("Set user properties.");
     _firebaseInitialized = true;
-    defaults = {{"EnableFailOver", PlayerPrefsHandler::EnableFailOver},
-                {"MakeLevelsEasy", PlayerPrefsHandler::MakeLevelsEasy},
-                {"InterType", PlayerPrefsHandler::InterType},
-                {"InterTimeInterval", PlayerPrefsHandler::InterTimeInterval}};
+    defaults = {{"EnableFailOver", RemoteSettings::EnableFailOver},
+                {"MakeLevelsEasy", RemoteSettings::MakeLevelsEasy},
+                {"InterType", RemoteSettings::InterType},
+                {"InterTimeInterval", RemoteSettings::InterTimeInterval}};
 }
 
 void FirebaseManager::ReportEvent(const std::string& eventName) {

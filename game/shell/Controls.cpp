@@ -5,11 +5,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLookup.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/rewards/Callbacks.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/LevelBasedParams.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {
@@ -19,8 +19,8 @@ using vuvad::GameObject;
 
 namespace {
 
-bool IsMergeMode() { return PlayerPrefsHandler::CurrentMode() == 0; }
-bool IsInfiniteMode() { return PlayerPrefsHandler::CurrentMode() == 1; }
+bool IsMergeMode() { return PlayerPrefsHandler::CurrentMode() == GameMode::Merge; }
+bool IsInfiniteMode() { return PlayerPrefsHandler::CurrentMode() == GameMode::Infinite; }
 
 void Show(const vuvad::Ref<GameObject>& object, bool flag) {
     if (object) object->SetActive(flag);

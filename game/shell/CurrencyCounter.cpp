@@ -10,8 +10,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {

@@ -1,12 +1,12 @@
 #include "game/shell/Experimental.h"
 
 #include "engine/core/GameObject.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/rewards/RemoteSettings.h"
 
 namespace GameData::MyScripts {
 
 void Experimental::Start() {
-    if (PlayerPrefsHandler::MakeLevelsEasy) gameObject().SetActive(false);
+    if (game::rewards::RemoteSettings::MakeLevelsEasy) gameObject().SetActive(false);
 }
 
 }  // namespace GameData::MyScripts

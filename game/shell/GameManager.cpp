@@ -4,16 +4,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "game/common/GameMode.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/rollingball/PlayerPrefsHandler.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
-namespace {
-constexpr int kMergeSceneIndex = 1;
-constexpr int kInfiniteSceneIndex = 2;
-constexpr int kRollingBallSceneIndex = 3;
-}  // namespace
+int GameManager::SceneIndexOf(GameMode mode) {
+    switch (mode) {
+        case GameMode::Infinite: return 2;
+        case GameMode::RollingBall: return 3;
+        case GameMode::Merge: break;
+    }
+    return 1;
+}
 
 void GameManager::Awake() {
     if (instance_) return;  // a later copy stays in its scene and does nothing
@@ -21,48 +25,26 @@ void GameManager::Awake() {
     vuvad::DontDestroyOnLoad(gameObject());
     vuvad::Application::SetTargetFrameRate(60);
     if (isTesting) {
-        PlayerPrefsHandler::SetCurrentMode(modeNo);
-        PlayerPrefsHandler::SetCurrentLevel(GetModeName(modeNo), levelNo);
+        PlayerPrefsHandler::SetCurrentMode(ModeOfNumber(modeNo));
+        PlayerPrefsHandler::SetCurrentLevel(ModeOfNumber(modeNo), levelNo);
         RollingBall::MyScripts::PlayerPrefsHandler::SetCurrentLevel(levelNo);
     } else {
-        PlayerPrefsHandler::SetCurrentMode(0);
+        PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
     }
     vuvad::Preferences::SetInt(PlayerPrefsHandler::ReviveKey, 0);
 }
 
-bool GameManager::IsBallMergeMode() const { return PlayerPrefsHandler::CurrentMode() == 0; }
-bool GameManager::IsInfiniteMode() const { return PlayerPrefsHandler::CurrentMode() == 1; }
-bool GameManager::IsRollingBallMode() const { return PlayerPrefsHandler::CurrentMode() == 2; }
+bool GameManager::IsBallMergeMode() const { return PlayerPrefsHandler::CurrentMode() == GameMode::Merge; }
+bool GameManager::IsInfiniteMode() const { return PlayerPrefsHandler::CurrentMode() == GameMode::Infinite; }
+bool GameManager::IsRollingBallMode() const { return PlayerPrefsHandler::CurrentMode() == GameMode::RollingBall; }
 
-int GameManager::GetModeNo(const std::string& modeName) {
-    if (modeName == PlayerPrefsHandler::InfiniteModeName) return 1;
-    if (modeName == PlayerPrefsHandler::RollingBallModeName) return 2;
-    return 0;
-}
+int GameManager::GetModeNo(const std::string& modeName) { return ModeNumber(ModeOfName(modeName)); }
 
-std::string GameManager::GetModeName(int modeNo) {
-    if (modeNo == 2) return PlayerPrefsHandler::RollingBallModeName;
-    if (modeNo == 1) return PlayerPrefsHandler::InfiniteModeName;
-    return PlayerPrefsHandler::MergeModeName;
-}
+std::string GameManager::GetModeName(int modeNo) { return ModeName(ModeOfNumber(modeNo)); }
 
-namespace {
-int SceneIndexOfMode(int mode) {
-    switch (mode) {
-        case 1: return kInfiniteSceneIndex;
-        case 2: return kRollingBallSceneIndex;
-        default: return kMergeSceneIndex;
-    }
-}
-}  // namespace
+int GameManager::GetModeSceneIndex() const { return SceneIndexOf(PlayerPrefsHandler::CurrentMode()); }
 
-int GameManager::GetModeSceneIndex() const { return SceneIndexOfMode(PlayerPrefsHandler::CurrentMode()); }
-
-int GameManager::GetModeSceneIndex(const std::string& modeName) const {
-    if (modeName == PlayerPrefsHandler::InfiniteModeName) return kInfiniteSceneIndex;
-    if (modeName == PlayerPrefsHandler::RollingBallModeName) return kRollingBallSceneIndex;
-    return kMergeSceneIndex;
-}
+int GameManager::GetModeSceneIndex(const std::string& modeName) const { return SceneIndexOf(ModeOfName(modeName)); }
 
 void GameManager::StartMode() { vuvad::Engine::Instance().scenes().LoadScene(GetModeSceneIndex()); }
 

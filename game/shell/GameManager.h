@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/common/GameMode.h"
 
 namespace GameData::MyScripts {
 
@@ -26,6 +27,8 @@ public:
     bool IsRollingBallMode() const;
     static int GetModeNo(const std::string& modeName);
     static std::string GetModeName(int modeNo);
+    // Build index of a mode's scene: the mode's number plus one, merge mode's for anything else.
+    static int SceneIndexOf(GameMode mode);
     int GetModeSceneIndex() const;
     int GetModeSceneIndex(const std::string& modeName) const;
     void StartMode();

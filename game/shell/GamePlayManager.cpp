@@ -12,6 +12,9 @@
 #include "engine/core/Value.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/cameras/PerfectCameraController.h"
+#include "game/common/GameMode.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/merge/BallController.h"
 #include "game/merge/PlayerBallMerge.h"
@@ -21,7 +24,6 @@
 #include "game/shell/GamePlayUIManager.h"
 #include "game/shell/LevelBasedParams.h"
 #include "game/shell/Levels.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {
@@ -36,20 +38,20 @@ constexpr float kLevelStartDelay = 0.25f;
 constexpr float kRewardDelay = 0.2f;
 constexpr float kLevelCompleteHold = 2.0f;
 
-std::string CurrentModeName() { return GameManager::GetModeName(PlayerPrefsHandler::CurrentMode()); }
+std::string CurrentModeName() { return ModeName(PlayerPrefsHandler::CurrentMode()); }
 
 // The saved level of the current mode, or 0 (with an error) when it is not a level of the cycle.
 int SavedLevelNumber(bool report) {
-    int n = PlayerPrefsHandler::GetCurrentLevel(CurrentModeName());
-    if (n >= 0 && n < PlayerPrefsHandler::MergeBallsTotalLevels) return n;
+    int n = PlayerPrefsHandler::GetCurrentLevel(PlayerPrefsHandler::CurrentMode());
+    if (n >= 0 && n < Levels::MergeBallsTotalLevels) return n;
     if (report)
         Log::Error("GamePlayManager: saved level " + std::to_string(n) + " is not a level of the cycle (0 to " +
-                   std::to_string(PlayerPrefsHandler::MergeBallsTotalLevels - 1) + "); playing level 0");
+                   std::to_string(Levels::MergeBallsTotalLevels - 1) + "); playing level 0");
     return 0;
 }
 
 int LevelIndexOf(int levelNumber) {
-    const std::string& entry = PlayerPrefsHandler::LevelsSequenceArray[static_cast<std::size_t>(levelNumber)];
+    const std::string& entry = Levels::LevelsSequenceArray[static_cast<std::size_t>(levelNumber)];
     int index = 0;
     auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), index);
     if (ec != std::errc() || end != entry.data() + entry.size()) {
@@ -97,8 +99,8 @@ void GamePlayManager::OnDestroy() {
     if (instance_.get() == this) instance_.Reset();
 }
 
-bool GamePlayManager::MergeMode() const { return PlayerPrefsHandler::CurrentMode() == 0; }
-bool GamePlayManager::InfiniteMode() const { return PlayerPrefsHandler::CurrentMode() == 1; }
+bool GamePlayManager::MergeMode() const { return PlayerPrefsHandler::CurrentMode() == GameMode::Merge; }
+bool GamePlayManager::InfiniteMode() const { return PlayerPrefsHandler::CurrentMode() == GameMode::Infinite; }
 
 bool GamePlayManager::IsGameReadyToPlay() const {
     return gameStartFlag && !gamePauseFlag && !gameOverFlag && !gameCompleteFlag;
@@ -122,7 +124,7 @@ void GamePlayManager::CurrentLevelSettings() {
     }
     if (GameManager::Instance() && InfiniteMode()) {
         if (ballController) AttachCamera();
-        if (uiManager) uiManager->SwitchMenu(PlayerPrefsHandler::HUD);
+        if (uiManager) uiManager->SwitchMenu(Menus::HUD);
         return;
     }
     if (!ballController) {
@@ -197,7 +199,7 @@ void GamePlayManager::PlaceEndingScene() {
 
 vuvad::Routine GamePlayManager::LevelStart() {
     co_await vuvad::WaitForSeconds(kLevelStartDelay);
-    if (uiManager) uiManager->SwitchMenu(PlayerPrefsHandler::HUD);
+    if (uiManager) uiManager->SwitchMenu(Menus::HUD);
     if (currentLevel) currentLevel->onLevelStart.Invoke();
 }
 
@@ -230,11 +232,11 @@ void GamePlayManager::GameComplete(float delay) {
     gameCompleteFlag = true;
     if (uiManager) uiManager->HideAll();
     if (InfiniteMode()) {
-        PlayerPrefsHandler::SetCurrentLevel(PlayerPrefsHandler::InfiniteModeName, 0);
+        PlayerPrefsHandler::SetCurrentLevel(GameMode::Infinite, 0);
     } else {
         int n = SavedLevelNumber(false);
-        int next = n >= PlayerPrefsHandler::MergeBallsTotalLevels - 1 ? 0 : n + 1;
-        PlayerPrefsHandler::SetCurrentLevel(CurrentModeName(), next);
+        int next = n >= Levels::MergeBallsTotalLevels - 1 ? 0 : n + 1;
+        PlayerPrefsHandler::SetCurrentLevel(PlayerPrefsHandler::CurrentMode(), next);
         PlayerPrefsHandler::SetLevelsCounter(PlayerPrefsHandler::LevelsCounter() + 1);
     }
     StartRoutine(LevelCompleteSequence(delay));
@@ -244,14 +246,14 @@ vuvad::Routine GamePlayManager::LevelCompleteSequence(float delay) {
     if (uiManager && uiManager->controls) uiManager->controls->EnableHud(false);
     co_await vuvad::WaitForSeconds(delay);
     LevelCompleteAdPoint();
-    if (uiManager) uiManager->SwitchMenu(PlayerPrefsHandler::LevelComplete);
+    if (uiManager) uiManager->SwitchMenu(Menus::LevelComplete);
     co_await vuvad::WaitForSeconds(kLevelCompleteHold);
     Restart();
 }
 
 void GamePlayManager::LevelCompleteAdPoint() {
     // After the last level of the cycle (saved level back at 0) and in infinite mode: no ad break.
-    if (PlayerPrefsHandler::GetCurrentLevel(CurrentModeName()) == 0) return;
+    if (PlayerPrefsHandler::GetCurrentLevel(PlayerPrefsHandler::CurrentMode()) == 0) return;
     if (auto* bridge = game::host::Constant::Require("GamePlayManager.LevelComplete")) bridge->changeState(3);
 }
 
@@ -264,11 +266,11 @@ void GamePlayManager::GameOver(float delay) {
 }
 
 vuvad::Routine GamePlayManager::GameOverSequence(float delay) {
-    if (uiManager) uiManager->CloseMenu(PlayerPrefsHandler::HUD);
+    if (uiManager) uiManager->CloseMenu(Menus::HUD);
     co_await vuvad::WaitForSeconds(delay);
     if (MergeMode()) {
         auto* bridge = game::host::Constant::Require("GamePlayManager.GameOver");
-        if (bridge && bridge->getReward() && uiManager) uiManager->SwitchMenu(PlayerPrefsHandler::RevivePopup);
+        if (bridge && bridge->getReward() && uiManager) uiManager->SwitchMenu(Menus::RevivePopup);
         else Restart();
         co_return;
     }
@@ -293,7 +295,7 @@ void GamePlayManager::RevivePlayer() {
     if (body) body->SetKinematic(true);
     if (point) currentPlayer->transform().SetPositionAndRotation(point->position(), point->rotation());
     if (uiManager) {
-        uiManager->SwitchMenu(PlayerPrefsHandler::HUD);
+        uiManager->SwitchMenu(Menus::HUD);
         if (Controls* hud = uiManager->controls.get()) {
             hud->EnableMenuItems(true);
             hud->DisableControls();

@@ -1,10 +1,12 @@
 #include "game/shell/GamePlayUIManager.h"
 
 #include "engine/core/Log.h"
+#include "game/common/GameMode.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/shell/Controls.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {
@@ -14,7 +16,7 @@ using vuvad::Log;
 
 void GamePlayUIManager::Awake() {
     HideAll();
-    if (GameObject* hud = GetMenu(PlayerPrefsHandler::HUD))
+    if (GameObject* hud = GetMenu(Menus::HUD))
         if (auto* c = hud->GetComponent<Controls>()) controls = vuvad::Ref<Controls>(c);
 }
 
@@ -58,7 +60,7 @@ void GamePlayUIManager::HideAllSubMenus() { HideMenus(subMenus); }
 namespace {
 void LeaveForMode(const std::string& modeName, const char* caller) {
     if (auto* sound = SoundController::Instance()) sound->PlayBtnClickSound();
-    PlayerPrefsHandler::SetCurrentMode(GameManager::GetModeNo(modeName));
+    PlayerPrefsHandler::SetCurrentMode(ModeOfName(modeName));
     if (auto* gm = GameManager::Instance()) gm->StartMode(modeName);
     else Log::Warning(std::string(caller) + ": no GameManager is running; the mode's scene is not loaded");
 }
@@ -70,7 +72,7 @@ void GamePlayUIManager::StartMode(const std::string& modeName) {
 }
 
 void GamePlayUIManager::PlayRollingBall() {
-    LeaveForMode(PlayerPrefsHandler::RollingBallModeName, "GamePlayUIManager.PlayRollingBall");
+    LeaveForMode(ModeName(GameMode::RollingBall), "GamePlayUIManager.PlayRollingBall");
 }
 
 void GamePlayUIManager::Describe(vuvad::TypeBuilder<GamePlayUIManager>& t) {

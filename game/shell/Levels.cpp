@@ -4,9 +4,11 @@
 
 #include "engine/core/DataChecks.h"
 #include "engine/core/Resources.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
+
+const std::array<std::string, Levels::MergeBallsTotalLevels> Levels::LevelsSequenceArray{
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"};
 
 using vuvad::LoadError;
 using vuvad::Prefab;
@@ -92,9 +94,9 @@ std::vector<LoadError> Levels::Check() {
     }
     Levels list;
     if (!Parse(*text, kDisplayName, list, errors)) return errors;
-    if (list.Count() != PlayerPrefsHandler::MergeBallsTotalLevels)
+    if (list.Count() != Levels::MergeBallsTotalLevels)
         errors.push_back({kDisplayName, "/levels",
-                          "expected " + std::to_string(PlayerPrefsHandler::MergeBallsTotalLevels) + " levels, found " +
+                          "expected " + std::to_string(Levels::MergeBallsTotalLevels) + " levels, found " +
                               std::to_string(list.Count())});
     for (int i = 0; i < list.Count(); ++i) {
         std::string why;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ class Levels {
 public:
     static constexpr const char* kAssetKind = "level list";
     static constexpr const char* ResourceName = "Levels";
+
+    // The number of merge levels: the saved level number runs 0 to 17 and wraps to 0.
+    static constexpr int MergeBallsTotalLevels = 18;
+    // Entry n names the index of the level played as level n (parsed when read).
+    static const std::array<std::string, MergeBallsTotalLevels> LevelsSequenceArray;
 
     std::vector<std::string> levels;
 

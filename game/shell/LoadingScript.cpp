@@ -4,7 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/PlayerPrefsHandler.h"
+#include "game/shell/GameManager.h"
 
 namespace GameData::MyScripts {
 
@@ -22,13 +23,12 @@ void LoadingScript::InvokeAnimationEvent(int eventIndex) {
 }
 
 void LoadingScript::SwitchScene() {
-    int mode = PlayerPrefsHandler::CurrentMode();
-    if (mode < 0 || mode > 2) {
-        // A damaged store must not send the player to the health screen or nowhere.
-        vuvad::Log::Warning("LoadingScript: stored mode " + std::to_string(mode) + " is not a mode; opening merge mode");
-        mode = 0;
-    }
-    vuvad::Engine::Instance().scenes().LoadScene(mode + 1);
+    const GameMode mode = PlayerPrefsHandler::CurrentMode();
+    // A damaged store must not send the player to the health screen or nowhere.
+    if (!IsKnownMode(mode))
+        vuvad::Log::Warning("LoadingScript: stored mode " + std::to_string(ModeNumber(mode)) +
+                            " is not a mode; opening merge mode");
+    vuvad::Engine::Instance().scenes().LoadScene(GameManager::SceneIndexOf(mode));
 }
 
 void LoadingScript::Describe(vuvad::TypeBuilder<LoadingScript>& t) {

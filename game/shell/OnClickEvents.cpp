@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/UrlOpener.h"
+#include "game/common/Names.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/GamePlayUIManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {
@@ -46,7 +46,7 @@ void OnClickEvents::Perform() {
     if (auto* sound = SoundController::Instance()) sound->PlayBtnClickSound();
     const std::string& b = buttonName;
     if (b == "SceneReset") {
-        if (auto* menus = SceneMenus(b)) menus->SwitchMenu(PlayerPrefsHandler::Loading);
+        if (auto* menus = SceneMenus(b)) menus->SwitchMenu(Menus::Loading);
     } else if (b == "HideBreakTheWallPopup") {
         if (auto* menus = SceneMenus(b)) {
             menus->HideAllSubMenus();
@@ -55,9 +55,9 @@ void OnClickEvents::Perform() {
         }
     } else if (b == "HideSubMenu") {
         if (auto* menus = SceneMenus(b)) menus->HideAllSubMenus();
-    } else if (b == PlayerPrefsHandler::Settings || b == PlayerPrefsHandler::RemoveAdsPopup) {
+    } else if (b == Menus::Settings || b == Menus::RemoveAdsPopup) {
         if (auto* menus = SceneMenus(b)) menus->SubMenu(b);
-    } else if (b == PlayerPrefsHandler::BallsSkinsSelection) {
+    } else if (b == Menus::BallsSkinsSelection) {
         if (auto* menus = SceneMenus(b)) menus->SwitchMenu(b);
     } else if (b == "RateUs") {
         vuvad::OpenURL(std::string("market://details?id=") + kApplicationId);

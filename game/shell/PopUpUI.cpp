@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLookup.h"
+#include "game/common/Names.h"
 #include "game/rewards/Callbacks.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {
@@ -22,12 +22,12 @@ void RestartMode(const char* caller) {
 
 }  // namespace
 
-bool PopUpUI::IsRevivePopup() const { return popupTag == PlayerPrefsHandler::RevivePopup; }
+bool PopUpUI::IsRevivePopup() const { return popupTag == Menus::RevivePopup; }
 
 void PopUpUI::OnEnable() {
     OnEnableEventFunction();
     auto* sound = SoundController::Instance();
-    if (popupTag == PlayerPrefsHandler::LevelComplete) {
+    if (popupTag == Menus::LevelComplete) {
         if (sound) sound->PlayGameCompleteSound();
     } else if (IsRevivePopup()) {
         if (sound) sound->PlayGameOverSound();

@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/Names.h"
 
 namespace GameData::MyScripts {
 
@@ -20,7 +20,7 @@ void SharedUI::Awake() {
     if (SharedUI* previous = instance_.get(); previous && previous != this) vuvad::Destroy(previous->gameObject());
     instance_ = vuvad::Ref<SharedUI>(this);
     vuvad::DontDestroyOnLoad(gameObject());
-    SwitchMenu(PlayerPrefsHandler::Loading);
+    SwitchMenu(Menus::Loading);
     if (auto* m = gamePlayUIManager.get()) m->HideAllSubMenus();
 }
 
@@ -85,8 +85,8 @@ void SharedUI::CloseSubMenu() {
 void SharedUI::SetNextSceneIndex(int sceneIndex) { sceneIndexToOpen = sceneIndex; }
 
 void SharedUI::SetNextSceneIndex(const std::string& sceneName) {
-    if (sceneName == PlayerPrefsHandler::SplashScene) sceneIndexToOpen = 0;
-    else if (sceneName == PlayerPrefsHandler::GamePlayScene) sceneIndexToOpen = kMergeSceneIndex;
+    if (sceneName == Scenes::Splash) sceneIndexToOpen = 0;
+    else if (sceneName == Scenes::GamePlay) sceneIndexToOpen = kMergeSceneIndex;
 }
 
 void SharedUI::SwitchScene() { StartRoutine(LoadAfterDelay()); }

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/PageCarousel.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {
@@ -27,7 +27,7 @@ void SplashScript::StartMode(int modeNo) {
         sound->PlayBtnClickSound();
         sound->PlayBackgroundMusic();
     }
-    PlayerPrefsHandler::SetCurrentMode(modeNo);
+    PlayerPrefsHandler::SetCurrentMode(ModeOfNumber(modeNo));
     if (auto* panel = loadingPanel.get()) panel->SetActive(true);
     else vuvad::Log::Warning("SplashScript '" + gameObject().name() + "': loadingPanel is not set");
     if (auto* carousel = simpleScrollSnap.get()) carousel->gameObject().SetActive(false);

@@ -5,8 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLookup.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/shell/Controls.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 

@@ -3,14 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/common/Layers.h"
 #include "game/merge/DestructableCubePiece.h"
-#include "game/merge/Layers.h"
 
 namespace GameData::MyScripts {
 
 void BoxDebris::ConfigureLayer() {
-    vuvad::LayerMask::SetLayerName(kDebrisLayer, "Debris");
-    vuvad::Physics::IgnoreLayerCollision(kDebrisLayer, Layers::Player, true);
+    vuvad::LayerMask::SetLayerName(Layers::Debris, "Debris");
+    vuvad::Physics::IgnoreLayerCollision(Layers::Debris, Layers::Player, true);
 }
 
 void BoxDebris::Awake() {
@@ -18,7 +18,7 @@ void BoxDebris::Awake() {
     ConfigureLayer();
     for (auto* wall : gameObject().GetComponentsInChildren<DestructableCubePiece>(true))
         for (auto& box : wall->allBoxes)
-            if (box) box->set_layer(kDebrisLayer);
+            if (box) box->set_layer(Layers::Debris);
 }
 
 }  // namespace GameData::MyScripts

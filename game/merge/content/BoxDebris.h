@@ -9,8 +9,6 @@ namespace GameData::MyScripts {
 // themselves still stop a ball that is too small: their trigger reaches out in front of the boxes.
 class BoxDebris : public vuvad::Behaviour {
 public:
-    static constexpr int kDebrisLayer = 15;
-
     void Awake() override;
     // Names the layer and keeps it from meeting the player (idempotent).
     static void ConfigureLayer();

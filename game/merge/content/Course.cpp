@@ -11,7 +11,6 @@
 #include "engine/math/Quaternion.h"
 #include "game/merge/BallValue.h"
 #include "game/shell/LevelBasedParams.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -322,7 +321,7 @@ Json Course::Generate(std::vector<std::string>& problems) const {
         auto add = [&](Json piece) { children.push_back(item.hard ? Hard(std::move(piece)) : std::move(piece)); };
         switch (item.kind) {
             case CourseItem::Kind::Ball: {
-                const float size = PlayerPrefsHandler::GetBallSize(item.value);
+                const float size = BallValue::Size(item.value);
                 onRoad(item.x, size / 2, item.z, size / 2);
                 const std::string v = std::to_string(item.value);
                 add(Instance(("merge/FreeBall" + v).c_str(), "Ball" + v, Vec(item.x, y + size / 2, item.z)));

@@ -5,13 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
-#include "game/setup/GameSetup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PageCarousel.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/PlayerPrefsHandler.h"
+#include "game/setup/GameSetup.h"
 
 using namespace vuvad;
 using vuvad::test::BootWorld;
+using GameData::MyScripts::GameMode;
 using GameData::MyScripts::PlayerPrefsHandler;
 
 namespace {
@@ -110,9 +111,9 @@ TEST(BootFlow, FirstStartAsksAgeThenAScriptedTapOpensTheModeInView) {
     auto* carousel = w.Find("SplashCanvas/ModeSelect/Carousel")->GetComponent<PageCarousel>();
     EXPECT_EQ(carousel->CurrentPage(), 3);
     EXPECT_GE(w.Played("background_music"), 1u);
-    PlayerPrefsHandler::SetCurrentMode(2);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::RollingBall);
     ASSERT_TRUE(w.RunUntil([&] { return w.activeScene() == "GamePlay"; }, 5.0));
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 0);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::Merge);
     EXPECT_EQ(w.engine->scenes().GetActiveScene().buildIndex, 1);
 }
 
@@ -133,7 +134,7 @@ TEST(BootFlow, LaterStartsNeverShowTheAgePanel) {
     EXPECT_FALSE(Shown(w, "AgeCanvas/AgeScreen/AgePanel"));
     EXPECT_TRUE(Shown(w, "SplashCanvas/ModeSelect"));
     ASSERT_TRUE(w.RunUntil([&] { return w.activeScene() == "InfiniteZone"; }, 5.0));
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 1);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::Infinite);
 }
 
 }  // namespace

@@ -4,21 +4,21 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
-#include "engine/platform/UrlOpener.h"
-#include "engine/ui/PointerEvents.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/ui/PointerEvents.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
+#include "game/host/HostTypes.h"
 #include "game/merge/BallController.h"
 #include "game/merge/MergeTypes.h"
-#include "game/shell/GamePlayManager.h"
-#include "game/shell/MergeFlowTypes.h"
-#include "game/host/HostTypes.h"
 #include "game/shell/BootTypes.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/GamePlayManager.h"
 #include "game/shell/GamePlayUIManager.h"
+#include "game/shell/MergeFlowTypes.h"
 #include "game/shell/OnClickEvents.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SharedUI.h"
 #include "game/shell/ShellTypes.h"
 #include "game/shell/SoundController.h"
@@ -150,7 +150,7 @@ TEST_F(SceneMenusTest, StartModeReportsPlayStoresTheModeAndLoadsItsScene) {
     Woken<game::host::Constant>("Constant");
     menus->StartMode("InfiniteZone");
     Frames(1);
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 1);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::Infinite);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].first, "InfiniteZone");
     EXPECT_TRUE(log.ContainsAt(LogLevel::Info, "changeState2"));
@@ -162,7 +162,7 @@ TEST_F(MenuTest, LeavingWithoutGameManagerOrBridgeWarnsInsteadOfCrashing) {
     menus->PlayRollingBall();
     menus->StartMode("RollingBall");
     Frames(1);
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 2);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::RollingBall);
     EXPECT_TRUE(loads.empty());
     EXPECT_EQ(log.CountAt(LogLevel::Warning), 3u);
     EXPECT_FALSE(log.Contains("changeState"));

@@ -16,6 +16,7 @@
 #include "engine/ui/PageCarousel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/host/HostTypes.h"
 #include "game/rewards/AdsUI.h"
@@ -25,7 +26,6 @@
 #include "game/shell/DisableObject.h"
 #include "game/shell/ImageFader.h"
 #include "game/shell/LoadingScript.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "game/shell/SceneEventTrigger.h"
 #include "game/shell/SplashScript.h"
 #include "game/shell/Tutorial.h"
@@ -271,13 +271,13 @@ TEST_F(ScreensTest, SplashShowsThreePagesThreeTenthsApartThenAModeLoads) {
     }
 
     splash->StartMode(2);
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 2);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::RollingBall);
     EXPECT_TRUE(loading->activeSelf());
     EXPECT_FALSE(view->activeSelf());
 
     auto* loader = Woken<LoadingScript>("LoadingScript");
     for (auto [mode, scene] : {std::pair{0, "GamePlay"}, {1, "InfiniteZone"}, {2, "RollingBall"}, {7, "GamePlay"}}) {
-        PlayerPrefsHandler::SetCurrentMode(mode);
+        PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::ModeOfNumber(mode));
         loader->SwitchScene();
         Frames(1);
         ASSERT_FALSE(loads.empty());

@@ -180,7 +180,7 @@ TEST_F(BallControllerTest, MergeModeKeepsNoScore) {
 
 TEST_F(BallControllerTest, InfiniteScoreRaisesTheHighScoreAndNoticesItOnce) {
     RegisterUiTypes();
-    PlayerPrefsHandler::SetCurrentMode(1);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::Infinite);
     PlayerPrefsHandler::SetHighScore(1);
     GameObject* hud = GameObject::Create("HUD");
     auto* controls = hud->AddComponent<Controls>();

@@ -1,8 +1,8 @@
 #include <set>
 
 #include "engine/core/Resources.h"
-#include "engine/math/Random.h"
 #include "engine/core/SceneData.h"
+#include "engine/math/Random.h"
 #include "game/merge/BallMerging.h"
 #include "game/merge/BallModifier.h"
 #include "game/merge/BallValue.h"
@@ -48,7 +48,7 @@ TEST_F(BallValuesTest, LabelledBallsMergeOnlyWithTheSameValueAndLetter) {
         {1024, u'A', 1024, 0, false},   {8, 0, 8, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(BallValue::Label(c.a, c.la) + " + " + BallValue::Label(c.b, c.lb));
+        SCOPED_TRACE(GameData::MyScripts::BallValue::Label(c.a, c.la) + " + " + GameData::MyScripts::BallValue::Label(c.b, c.lb));
         BallModifier* a = Labelled("A", Vector3(-1.2f, 5, 0));
         BallModifier* b = Labelled("B", Vector3(1.2f, 5, 0));
         Steps(1);
@@ -63,7 +63,7 @@ TEST_F(BallValuesTest, LabelledBallsMergeOnlyWithTheSameValueAndLetter) {
             BallModifier* survivor = a->gameObject().activeSelf() ? a : b;
             EXPECT_EQ(survivor->mainValue, 2 * c.a);
             EXPECT_EQ(survivor->character, c.la);
-            EXPECT_EQ(survivor->GetBallText()->text, BallValue::Label(2 * c.a, c.la));
+            EXPECT_EQ(survivor->GetBallText()->text, GameData::MyScripts::BallValue::Label(2 * c.a, c.la));
         }
         engine.DestroyAllNow(false);
     }

@@ -18,15 +18,15 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
 #include "game/cameras/CameraTypes.h"
+#include "game/common/Layers.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/Ball.h"
 #include "game/merge/BallController.h"
-#include "game/merge/Layers.h"
 #include "game/merge/MergeTypes.h"
 #include "game/merge/PlayerBallMerge.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/LevelBasedParams.h"
 #include "game/shell/MergeFlowTypes.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "tests/support/EngineFixture.h"
 
 namespace merge_test {

@@ -1,3 +1,4 @@
+#include "game/merge/BallValue.h"
 #include "tests/game/merge/MergeWorld.h"
 
 namespace merge_test {
@@ -22,7 +23,7 @@ TEST_F(PlayerBallMergeTest, RollingIntoAnEqualBallDoublesGrowsAndKeepsTheBall) {
     EXPECT_TRUE(p.Visual(16)->activeSelf());
     EXPECT_FALSE(p.Visual(8)->activeSelf());
     // The growth settles at the display size of 16 once the bump has passed.
-    EXPECT_NEAR(p.Visual(16)->transform().localScale().x, PlayerPrefsHandler::GetBallSize(16), 1e-4f);
+    EXPECT_NEAR(p.Visual(16)->transform().localScale().x, GameData::MyScripts::BallValue::Size(16), 1e-4f);
     // Still rolling: the push of flat ground is 500 x 0.02 = 10 units a second.
     EXPECT_NEAR(p.body->velocity().z, 10.0f, 0.2f);
 }
@@ -31,7 +32,7 @@ TEST_F(PlayerBallMergeTest, GrowthStartsSmallBumpsAndSettles) {
     Player p = MakePlayer(Vector3(0, 0.5f, 0), 4);
     p.merge->animationCurve = AnimationCurve({{0, 0}, {0.5f, 1}, {1, 0}});
     p.merge->Upgrade();
-    const float s = PlayerPrefsHandler::GetBallSize(8);
+    const float s = GameData::MyScripts::BallValue::Size(8);
     float largest = 0;
     for (int i = 0; i < 30; ++i) {
         Steps(1);

@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneData.h"
+#include "game/merge/BallValue.h"
 #include "game/merge/Collectable.h"
 #include "game/merge/DestructableCubePiece.h"
 #include "game/merge/MagnetPowerUp.h"
@@ -91,10 +92,10 @@ TEST_F(PrefabCourseTest, PlayerRigCarriesEveryVisualAndAHiddenMagnet) {
     GameObject* rig = Place("PlayerRig", Vector3::zero());
     ASSERT_TRUE(rig);
     auto* merge = rig->transform().Find("Player")->gameObject().GetComponent<PlayerBallMerge>();
-    ASSERT_EQ(merge->playerBalls.size(), PlayerPrefsHandler::BallNumbers.size());
+    ASSERT_EQ(merge->playerBalls.size(), GameData::MyScripts::BallValue::Numbers.size());
     for (std::size_t i = 0; i < merge->playerBalls.size(); ++i) {
         const PlayerBall& b = merge->playerBalls[i];
-        EXPECT_EQ(b.ballNumber, PlayerPrefsHandler::BallNumbers[i]);
+        EXPECT_EQ(b.ballNumber, GameData::MyScripts::BallValue::Numbers[i]);
         ASSERT_TRUE(b.ballObject);
         EXPECT_TRUE(b.ballObject->transform().Find("ShieldEffect"));
         EXPECT_EQ(b.ballObject->activeSelf(), i == 0);

@@ -3,15 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/rewards/Callbacks.h"
 #include "game/shell/MergeFlowTypes.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using game::rewards::Callbacks;
+using GameData::MyScripts::GameMode;
 using GameData::MyScripts::PlayerPrefsHandler;
 
 struct CallbacksTest : ::testing::Test, vuvad::test::EngineFixture {
@@ -65,7 +66,7 @@ TEST_F(CallbacksTest, EachIdentifierRaisesItsOwnEvent) {
 }
 
 TEST_F(CallbacksTest, RemoveAdsIsStoredForTheCurrentModeOnly) {
-    PlayerPrefsHandler::SetCurrentMode(2);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::RollingBall);
     Grant("RemoveAds");
     EXPECT_TRUE(PlayerPrefsHandler::GetBool("RemoveAds2"));
     EXPECT_FALSE(PlayerPrefsHandler::GetBool("RemoveAds0"));

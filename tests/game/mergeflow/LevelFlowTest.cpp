@@ -13,6 +13,7 @@
 #include "game/merge/MagnetPowerUp.h"
 #include "game/merge/PlayerBallMerge.h"
 #include "game/rewards/Callbacks.h"
+#include "game/rewards/RemoteSettings.h"
 #include "game/shell/Controls.h"
 #include "game/shell/LevelBasedParams.h"
 #include "game/shell/PopUpUI.h"
@@ -24,7 +25,7 @@ using namespace GameData::MyScripts;
 using game::rewards::Callbacks;
 using vuvad::Vector3;
 
-constexpr const char* kMerge = "VuvadAzav2048";
+constexpr GameMode kMerge = GameMode::Merge;
 
 std::string TextAt(vuvad::GameObject& root, const char* path) {
     auto* t = vuvad::FindWidget<vuvad::Text>(root.transform(), path);
@@ -331,19 +332,19 @@ TEST_F(MergeFlowTest, InfiniteModeSetsUpThePlayerAndItsOwnHud) {
     EXPECT_TRUE(Object("UI/HUD/MenuItems/MergeMode").activeSelf());
     hud.GetComponent<Controls>()->EnableControls();
     EXPECT_TRUE(Object("UI/HUD/Score").activeSelf());
-    PlayerPrefsHandler::SetCurrentLevel("InfiniteZone", 2);
+    PlayerPrefsHandler::SetCurrentLevel(GameMode::Infinite, 2);
     m.GameOver(5);
     m.RevivePlayer();
     EXPECT_TRUE(Near(m.currentPlayer->transform().position(), Vector3(200, 0, 0))) << "the saved level's start";
     m.GameComplete(0);
-    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel("InfiniteZone"), 0);
+    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(GameMode::Infinite), 0);
     EXPECT_EQ(PlayerPrefsHandler::LevelsCounter(), 0);
 }
 
 TEST_F(MergeFlowTest, EasyLevelsLeaveOutExperimentalObjects) {
     for (bool easy : {false, true}) {
         Restart();
-        PlayerPrefsHandler::MakeLevelsEasy = easy;
+        game::rewards::RemoteSettings::MakeLevelsEasy = easy;
         Boot();
         EXPECT_EQ(Object("Level/Hard").activeSelf(), !easy) << easy;
     }

@@ -15,14 +15,15 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/HostTransport.h"
 #include "game/cameras/CameraTypes.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/merge/MergeTypes.h"
+#include "game/rewards/RemoteSettings.h"
 #include "game/setup/GameSetup.h"
 #include "game/shell/BootTypes.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/MergeFlowTypes.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace mergeflow {
 
@@ -57,7 +58,7 @@ struct MergeFlowTest : ::testing::Test {
         vuvad::Host::SetTransport(nullptr);
         vuvad::Preferences::Close();
         vuvad::Resources::SetRoot(VUVAD_ASSETS_DIR);
-        PlayerPrefsHandler::MakeLevelsEasy = false;
+        game::rewards::RemoteSettings::MakeLevelsEasy = false;
     }
 
     // A fresh engine and fresh progress, for the next row of a table.
@@ -85,7 +86,7 @@ struct MergeFlowTest : ::testing::Test {
         keep->AddComponent<game::host::RewardNode>();
         engine->ResumeAwake({keep});
         vuvad::DontDestroyOnLoad(*keep);
-        PlayerPrefsHandler::SetCurrentMode(mode);
+        PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::ModeOfNumber(mode));
         bool loaded = engine->scenes().LoadSceneNow("GamePlay");
         std::string errors;
         for (const auto& e : logs.Texts(vuvad::LogLevel::Error)) errors += e + "\n";

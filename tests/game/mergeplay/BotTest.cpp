@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneData.h"
 #include "engine/ui/Button.h"
+#include "game/common/GameMode.h"
 #include "game/merge/BallController.h"
 #include "game/shell/Controls.h"
 #include "game/shell/GameManager.h"
@@ -121,7 +122,7 @@ TEST_F(BotTest, PlaysTheFirstLevelThroughTheScreenAndThePadAlone) {
     EXPECT_EQ(r.revivesUsed, 0);
     EXPECT_EQ(r.coins, 1500);
     EXPECT_GT(r.gameSeconds, 10.0);
-    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(PlayerPrefsHandler::MergeModeName), 1);
+    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(GameMode::Merge), 1);
     EXPECT_EQ(PlayerPrefsHandler::LevelsCounter(), 1);
     ASSERT_NE(Manager(), nullptr);
     EXPECT_EQ(Manager()->levelIndex(), 1);

@@ -3,10 +3,13 @@
 #include "engine/core/DataChecks.h"
 #include "engine/core/SceneData.h"
 #include "engine/physics/Physics.h"
+#include "game/common/Layers.h"
 #include "game/merge/BallController.h"
+#include "game/merge/BallValue.h"
 #include "game/merge/DestructableCubePiece.h"
 #include "game/merge/content/BoxDebris.h"
 #include "game/merge/content/Course.h"
+#include "game/rewards/RemoteSettings.h"
 #include "game/shell/LevelBasedParams.h"
 #include "tests/game/mergeplay/MergePlay.h"
 
@@ -117,7 +120,7 @@ TEST_F(CourseTest, BuildsTheRoadAndWiresTheLevelRecord) {
     // What stands on the climb's top stands on the raised road.
     const float top = Course::kSlopeUpRise;
     GameObject* ball = &level->transform().Find("Course/Ball64")->gameObject();
-    EXPECT_NEAR(ball->transform().position().y, top + 0.5f * PlayerPrefsHandler::GetBallSize(64), 0.01f);
+    EXPECT_NEAR(ball->transform().position().y, top + 0.5f * GameData::MyScripts::BallValue::Size(64), 0.01f);
     EXPECT_TRUE(Solid(Vector3(0, top + 3, 50)));
 
     auto* record = level->GetComponent<LevelBasedParams>();
@@ -132,12 +135,12 @@ TEST_F(CourseTest, BuildsTheRoadAndWiresTheLevelRecord) {
     // The "+" piece is left out when the levels are made easy.
     GameObject& hard = level->transform().Find("Course/Hard")->gameObject();
     EXPECT_TRUE(hard.activeSelf());
-    PlayerPrefsHandler::MakeLevelsEasy = true;
+    game::rewards::RemoteSettings::MakeLevelsEasy = true;
     GameObject* easy = Level({{"track", json::parse(R"([["flat", 40]])")},
                               {"items", json::parse(R"([["+obstacle", 0, 20], ["end", 30]])")}},
                              true);
     Frames(1);
-    PlayerPrefsHandler::MakeLevelsEasy = false;
+    game::rewards::RemoteSettings::MakeLevelsEasy = false;
     EXPECT_FALSE(easy->transform().Find("Course/Hard")->gameObject().activeSelf());
 }
 
@@ -148,7 +151,7 @@ TEST_F(CourseTest, BrokenWallsBoxesNeverHoldTheBallShortOfTheNextWall) {
     Frames(1);
     for (const auto& ending : Manager()->endingScenes)
         for (auto* wall : ending->GetComponentsInChildren<GameData::MyScripts::DestructableCubePiece>())
-            for (auto& box : wall->allBoxes) ASSERT_EQ(box->layer(), BoxDebris::kDebrisLayer);
+            for (auto& box : wall->allBoxes) ASSERT_EQ(box->layer(), GameData::MyScripts::Layers::Debris);
     ASSERT_TRUE(LevelsPlayed(1, 60.0f));
     EXPECT_EQ(bot->levels()[0].outcome, "complete");
     EXPECT_EQ(bot->levels()[0].ballValue, 2048);

@@ -16,15 +16,17 @@
 #include "engine/math/Random.h"
 #include "engine/platform/HostTransport.h"
 #include "game/bot/MergeBot.h"
+#include "game/common/GameMode.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/merge/PlayerBallMerge.h"
 #include "game/setup/GameSetup.h"
 #include "game/shell/GamePlayManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
 
 namespace mergeplay {
 
 using GameData::MyScripts::GamePlayManager;
+using GameData::MyScripts::GameMode;
 using GameData::MyScripts::PlayerPrefsHandler;
 
 // The shipped merge scene under the game's own engine set-up, started at a chosen saved level as
@@ -68,8 +70,8 @@ struct MergePlayTest : ::testing::Test {
             keep->AddComponent<game::host::RewardNode>();
             vuvad::DontDestroyOnLoad(*keep);
         }
-        PlayerPrefsHandler::SetCurrentMode(0);
-        PlayerPrefsHandler::SetCurrentLevel(PlayerPrefsHandler::MergeModeName, level);
+        PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
+        PlayerPrefsHandler::SetCurrentLevel(GameMode::Merge, level);
         if (withBot) bot = &engine->GetSystem<vuvad::InputSystem>()->AddSource<game::bot::MergeBot>();
         ASSERT_TRUE(engine->scenes().LoadSceneNow("GamePlay")) << Errors();
     }

@@ -3,6 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLookup.h"
 #include "game/cameras/PerfectCameraController.h"
+#include "game/common/Names.h"
 #include "game/merge/BallController.h"
 #include "game/merge/MagnetPowerUp.h"
 #include "game/shell/Controls.h"
@@ -10,6 +11,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/GamePlayUIManager.h"
 #include "game/shell/LevelBasedParams.h"
+#include "game/shell/Levels.h"
 #include "game/shell/PopUpUI.h"
 #include "tests/game/mergeplay/MergePlay.h"
 
@@ -32,8 +34,8 @@ TEST_F(SceneTest, HoldsEverythingTheLevelFlowAndTheHudLookUp) {
     GamePlayManager* m = Manager();
     ASSERT_TRUE(m);
     ASSERT_TRUE(m->uiManager && m->ballController && m->oldCamera && m->playerPositions && m->levelFailTrigger);
-    EXPECT_EQ(m->playerPositions->childCount(), PlayerPrefsHandler::MergeBallsTotalLevels);
-    EXPECT_EQ(m->levelFailTrigger->tag(), PlayerPrefsHandler::LevelFailTriggerTag);
+    EXPECT_EQ(m->playerPositions->childCount(), GameData::MyScripts::Levels::MergeBallsTotalLevels);
+    EXPECT_EQ(m->levelFailTrigger->tag(), GameData::MyScripts::Tags::LevelFailTrigger);
     ASSERT_EQ(m->endingScenes.size(), 2u);
     EXPECT_TRUE(m->endingScenes[0] && m->endingScenes[1]);
     EXPECT_TRUE(m->oldCamera->GetComponent<PerfectCameraController>());
@@ -56,17 +58,17 @@ TEST_F(SceneTest, HoldsEverythingTheLevelFlowAndTheHudLookUp) {
     EXPECT_TRUE(vuvad::FindDeep(hud->menuItems->transform(), "TapToPlay")->gameObject().GetComponent<vuvad::Button>());
 
     // Every menu and pop-up the game asks for by name, and their roles.
-    for (const char* menu : {PlayerPrefsHandler::HUD, PlayerPrefsHandler::LevelComplete, PlayerPrefsHandler::RevivePopup,
-                             PlayerPrefsHandler::BallsSkinsSelection})
+    for (const char* menu : {GameData::MyScripts::Menus::HUD, GameData::MyScripts::Menus::LevelComplete, GameData::MyScripts::Menus::RevivePopup,
+                             GameData::MyScripts::Menus::BallsSkinsSelection})
         EXPECT_TRUE(ui->GetMenu(menu)) << menu;
-    for (const char* sub : {PlayerPrefsHandler::Settings, PlayerPrefsHandler::RemoveAdsPopup,
-                            PlayerPrefsHandler::BreakTheWallPopup, PlayerPrefsHandler::NoVideo})
+    for (const char* sub : {GameData::MyScripts::Menus::Settings, GameData::MyScripts::Menus::RemoveAdsPopup,
+                            GameData::MyScripts::Menus::BreakTheWallPopup, GameData::MyScripts::Menus::NoVideo})
         EXPECT_TRUE(ui->GetSubMenu(sub)) << sub;
-    GameObject* revive = ui->GetMenu(PlayerPrefsHandler::RevivePopup);
-    EXPECT_EQ(revive->GetComponent<GameData::MyScripts::PopUpUI>()->popupTag, PlayerPrefsHandler::RevivePopup);
+    GameObject* revive = ui->GetMenu(GameData::MyScripts::Menus::RevivePopup);
+    EXPECT_EQ(revive->GetComponent<GameData::MyScripts::PopUpUI>()->popupTag, GameData::MyScripts::Menus::RevivePopup);
     EXPECT_TRUE(vuvad::FindWidget<vuvad::Text>(revive->transform(), GameData::MyScripts::PopUpUI::CounterTextPath));
-    EXPECT_EQ(ui->GetMenu(PlayerPrefsHandler::LevelComplete)->GetComponent<GameData::MyScripts::PopUpUI>()->popupTag,
-              PlayerPrefsHandler::LevelComplete);
+    EXPECT_EQ(ui->GetMenu(GameData::MyScripts::Menus::LevelComplete)->GetComponent<GameData::MyScripts::PopUpUI>()->popupTag,
+              GameData::MyScripts::Menus::LevelComplete);
 
     // The coin counter and its effect.
     auto* coins = GameData::MyScripts::CurrencyCounter::Instance();
@@ -86,7 +88,7 @@ TEST_F(SceneTest, HoldsEverythingTheLevelFlowAndTheHudLookUp) {
 }
 
 TEST_F(SceneTest, EveryLevelIsSetUpWithTheCameraOnThePlayerAndAnEndingAtItsEnd) {
-    for (int n = 0; n < PlayerPrefsHandler::MergeBallsTotalLevels; ++n) {
+    for (int n = 0; n < GameData::MyScripts::Levels::MergeBallsTotalLevels; ++n) {
         SCOPED_TRACE("saved level " + std::to_string(n));
         Fresh();
         Start(n, false);
@@ -106,7 +108,7 @@ TEST_F(SceneTest, EveryLevelIsSetUpWithTheCameraOnThePlayerAndAnEndingAtItsEnd) 
         EXPECT_TRUE(ending.activeSelf());
         EXPECT_FALSE(m->endingScenes[1]->activeSelf());
         EXPECT_EQ(ending.transform().position(), m->currentLevel->GetEndingScenePoint(0)->position());
-        EXPECT_TRUE(m->uiManager->GetActiveMenu(PlayerPrefsHandler::HUD));
+        EXPECT_TRUE(m->uiManager->GetActiveMenu(GameData::MyScripts::Menus::HUD));
         EXPECT_TRUE(m->uiManager->controls->menuItems->activeSelf());
         EXPECT_EQ(Errors(), "");
         for (const auto& w : logs.Texts(vuvad::LogLevel::Warning)) ADD_FAILURE() << w;

@@ -3,17 +3,19 @@
 #include "SimulatedHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/host/HostTypes.h"
 #include "game/rewards/AdsCaller.h"
 #include "game/rewards/AdsManager.h"
 #include "game/rewards/RemoteConfig.h"
+#include "game/rewards/RemoteSettings.h"
 #include "game/rewards/RewardsTypes.h"
-#include "game/shell/PlayerPrefsHandler.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace vuvad;
 using namespace game::rewards;
+using GameData::MyScripts::GameMode;
 using GameData::MyScripts::PlayerPrefsHandler;
 
 namespace {
@@ -33,7 +35,7 @@ struct AdsTest : ::testing::Test, vuvad::test::EngineFixture {
     ~AdsTest() override {
         Host::SetTransport(nullptr);
         Preferences::Close();
-        PlayerPrefsHandler::InterTimeInterval = 30;
+        RemoteSettings::InterTimeInterval = 30;
     }
     long Count(const std::string& method) {
         auto n = sim->CallNames();
@@ -43,16 +45,16 @@ struct AdsTest : ::testing::Test, vuvad::test::EngineFixture {
 
 TEST_F(AdsTest, RemoveAdsFlagIsPerMode) {
     PlayerPrefsHandler::SetBool("RemoveAds2", true);
-    PlayerPrefsHandler::SetCurrentMode(2);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::RollingBall);
     caller->ShowInterstitialAd();
     EXPECT_EQ(Count("openInsert"), 0);
-    PlayerPrefsHandler::SetCurrentMode(0);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
     caller->ShowInterstitialAd();
     EXPECT_EQ(Count("openInsert"), 1);
 }
 
 TEST_F(AdsTest, TimerGetsReadyAndWaitsForShowTimerAd) {
-    PlayerPrefsHandler::InterTimeInterval = 0;
+    RemoteSettings::InterTimeInterval = 0;
     caller->StartAdTimer();
     Frames(1);
     EXPECT_TRUE(caller->_adReady);
@@ -62,7 +64,7 @@ TEST_F(AdsTest, TimerGetsReadyAndWaitsForShowTimerAd) {
     EXPECT_EQ(Count("openInsert"), 1);
     caller->ShowTimerAd();
     EXPECT_EQ(Count("openInsert"), 1);
-    PlayerPrefsHandler::InterTimeInterval = 1;
+    RemoteSettings::InterTimeInterval = 1;
     caller->StartAdTimer();
     Frames(30);
     caller->EndAdTimer();
@@ -71,7 +73,7 @@ TEST_F(AdsTest, TimerGetsReadyAndWaitsForShowTimerAd) {
 }
 
 TEST_F(AdsTest, RewardedCallsWithinHalfASecondForwardOnce) {
-    PlayerPrefsHandler::EnableFailOver = false;
+    RemoteSettings::EnableFailOver = false;
     caller->ShowRewardedAd();
     EXPECT_TRUE(caller->_isRewardedAdCall);
     Frames(12);  // 0.2 s

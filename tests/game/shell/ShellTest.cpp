@@ -6,14 +6,18 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "game/common/PlayerPrefsHandler.h"
+#include "game/merge/BallValue.h"
 #include "game/rollingball/PlayerPrefsHandler.h"
 #include "game/setup/GameSetup.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/shell/Levels.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace vuvad;
 using GameData::MyScripts::GameManager;
+using GameData::MyScripts::GameMode;
+using GameData::MyScripts::Levels;
 using GameData::MyScripts::PlayerPrefsHandler;
 
 namespace {
@@ -52,28 +56,33 @@ struct ShellTest : ::testing::Test {
 
 TEST_F(ShellTest, FreshInstallDefaults) {
     EXPECT_EQ(PlayerPrefsHandler::Coins(), 1000);
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 0);
-    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel("VuvadAzav2048"), 0);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::Merge);
+    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(GameMode::Merge), 0);
     EXPECT_EQ(PlayerPrefsHandler::LevelsCounter(), 0);
     EXPECT_EQ(PlayerPrefsHandler::HighScore(), 0);
     EXPECT_EQ(PlayerPrefsHandler::BallSkinsUnlocked(), 0);
     EXPECT_TRUE(PlayerPrefsHandler::GetSoundControllerBool("Sound"));
     EXPECT_TRUE(PlayerPrefsHandler::GetSoundControllerBool("Music"));
-    EXPECT_FALSE(PlayerPrefsHandler::GetBool("RemoveAds0"));
-    PlayerPrefsHandler::SetBool("RemoveAds0", true);
+    EXPECT_FALSE(PlayerPrefsHandler::GetBool("HasAskedForAge"));
+    EXPECT_FALSE(PlayerPrefsHandler::AdsRemoved(GameMode::Merge));
+    PlayerPrefsHandler::SetAdsRemoved(GameMode::Merge);
     EXPECT_EQ(Preferences::GetInt("RemoveAds0"), 1);
-    EXPECT_FALSE(PlayerPrefsHandler::GetBool("RemoveAds1")) << "the remove-ads flag is per mode";
+    EXPECT_FALSE(PlayerPrefsHandler::AdsRemoved(GameMode::Infinite)) << "the remove-ads flag is per mode";
+    PlayerPrefsHandler::SetAdsRemoved(GameData::MyScripts::ModeOfNumber(5));
+    EXPECT_EQ(Preferences::GetInt("RemoveAds5"), 1) << "a damaged mode number keeps its own key";
+    PlayerPrefsHandler::SetCurrentLevel(GameMode::Infinite, 4);
+    EXPECT_EQ(Preferences::GetInt("InfiniteZone"), 4) << "a mode's level is kept under the mode's name";
     PlayerPrefsHandler::SetSoundControllerBool("Music", false);
     EXPECT_FALSE(PlayerPrefsHandler::GetSoundControllerBool("Music"));
 }
 
 TEST_F(ShellTest, BallSizesAndTables) {
     const std::pair<int, float> sizes[] = {{2, 1.0f}, {64, 1.5f}, {2048, 2.0f}, {1024, 1.9f}};
-    for (auto [value, size] : sizes) EXPECT_FLOAT_EQ(PlayerPrefsHandler::GetBallSize(value), size) << value;
+    for (auto [value, size] : sizes) EXPECT_FLOAT_EQ(GameData::MyScripts::BallValue::Size(value), size) << value;
     LogCapture logs;
-    EXPECT_FLOAT_EQ(PlayerPrefsHandler::GetBallSize(3), 1.0f);
+    EXPECT_FLOAT_EQ(GameData::MyScripts::BallValue::Size(3), 1.0f);
     EXPECT_TRUE(logs.ContainsAt(LogLevel::Error, "not a ball value"));
-    EXPECT_EQ(PlayerPrefsHandler::LevelsSequenceArray[17], "17");
+    EXPECT_EQ(Levels::LevelsSequenceArray[17], "17");
 }
 
 TEST_F(ShellTest, ModeNamesNumbersAndScenes) {
@@ -98,43 +107,43 @@ TEST_F(ShellTest, StartModeLoadsThePersistedModesScene) {
     GameManager* gm = MakeManager(false);
     const std::pair<int, const char*> rows[] = {{5, "GamePlay"}, {1, "InfiniteZone"}, {2, "RollingBall"}, {0, "GamePlay"}};
     for (auto [mode, scene] : rows) {
-        PlayerPrefsHandler::SetCurrentMode(mode);
+        PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::ModeOfNumber(mode));
         EXPECT_EQ(gm->IsInfiniteMode(), mode == 1);
         gm->StartMode();
         engine->RunFrame(1.0f / 60);
         EXPECT_EQ(engine->scenes().GetActiveScene().name, scene) << mode;
         EXPECT_EQ(GameManager::Instance(), gm) << "the manager survives the load";
     }
-    PlayerPrefsHandler::SetCurrentMode(0);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
     gm->StartMode("RollingBall");
     engine->RunFrame(1.0f / 60);
     EXPECT_EQ(engine->scenes().GetActiveScene().name, "RollingBall");
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 0) << "naming a mode does not store it";
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::Merge) << "naming a mode does not store it";
 }
 
 TEST_F(ShellTest, StartUpStoresModeAndReviveAndKeepsFirstSingleton) {
-    PlayerPrefsHandler::SetCurrentMode(1);
-    PlayerPrefsHandler::SetCurrentLevel("VuvadAzav2048", 7);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::Infinite);
+    PlayerPrefsHandler::SetCurrentLevel(GameMode::Merge, 7);
     Preferences::SetInt("Revive", 3);
     GameManager* gm = MakeManager(false);
     EXPECT_EQ(GameManager::Instance(), gm);
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 0);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::Merge);
     EXPECT_EQ(Preferences::GetInt("Revive", -1), 0);
-    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel("VuvadAzav2048"), 7) << "not testing: levels untouched";
+    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(GameMode::Merge), 7) << "not testing: levels untouched";
     EXPECT_EQ(Application::targetFrameRate(), 60);
     EXPECT_TRUE(gm->gameObject().persistent());
 
-    PlayerPrefsHandler::SetCurrentMode(2);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::RollingBall);
     GameManager* second = MakeManager(true, 1, 5);
     EXPECT_EQ(GameManager::Instance(), gm);
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 2) << "a second manager changes nothing";
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::RollingBall) << "a second manager changes nothing";
     EXPECT_FALSE(second->gameObject().persistent());
 }
 
 TEST_F(ShellTest, TestingSetUpStoresModeAndLevels) {
     MakeManager(true, 1, 9);
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 1);
-    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel("InfiniteZone"), 9);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::Infinite);
+    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(GameMode::Infinite), 9);
     EXPECT_EQ(RollingBall::MyScripts::PlayerPrefsHandler::GetCurrentLevel(), 9);
 }
 
@@ -149,13 +158,13 @@ TEST_F(ShellTest, EndingIndexAlternates) {
 }
 
 TEST_F(ShellTest, ShippedSplashSceneShipsTestingOff) {
-    PlayerPrefsHandler::SetCurrentMode(1);
-    PlayerPrefsHandler::SetCurrentLevel("VuvadAzav2048", 4);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::Infinite);
+    PlayerPrefsHandler::SetCurrentLevel(GameMode::Merge, 4);
     ASSERT_TRUE(engine->scenes().LoadSceneNow("MySplash"));
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_FALSE(GameManager::Instance()->isTesting);
-    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), 0);
-    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel("VuvadAzav2048"), 4);
+    EXPECT_EQ(PlayerPrefsHandler::CurrentMode(), GameMode::Merge);
+    EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(GameMode::Merge), 4);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ namespace GameData::MyScripts::Layers {
 //  13  Trigger  every other zone: hole, revive point, lifter, level end, fail zone, event, coins, pick-ups
 //  14  Magnet   the magnet's reach; it meets free balls only, so the player never sees a zone
 //               through it (its trigger would otherwise report zones to the player's components)
+//  15  Debris   the boxes of box walls: they never meet the player ball, so a broken wall's boxes
+//               cannot wedge it
 inline constexpr int Player = 8;
 inline constexpr int Ball = 9;
 inline constexpr int Obstacle = 10;
@@ -20,6 +22,7 @@ inline constexpr int Wall = 11;
 inline constexpr int Ground = 12;
 inline constexpr int Trigger = 13;
 inline constexpr int Magnet = 14;
+inline constexpr int Debris = 15;
 
 constexpr int Bit(int layer) { return 1 << layer; }
 

@@ -1,4 +1,4 @@
-#include "game/merge/Layers.h"
+#include "game/common/Layers.h"
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
