@@ -11,8 +11,8 @@
 namespace vuvad {
 
 // A call made when a state's time passes `time` (seconds into the state): the operation `op` of
-// every component of the animator's object that registers one, disabled ones included, as the
-// original engine does. The argument matching the operation's parameter is passed.
+// every component of the animator's object that registers one, disabled ones included (a disabled
+// component still hears its animation). The argument matching the operation's parameter is passed.
 struct AnimationEvent {
     float time = 0;
     std::string op;
@@ -66,7 +66,7 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 struct AnimatorStateInfo {
     std::string name;
     // Passes played so far: past 1 a looping state counts its loops in the whole part, and a
-    // non-looping one keeps growing while it stays at its end, as in the original engine.
+    // non-looping one keeps growing while it stays at its end, so "time >= 1" means "finished".
     float normalizedTime = 0;
     float length = 0;
     bool loop = false;

@@ -4,7 +4,7 @@
 
 #include "engine/core/FieldCodec.h"
 
-// Every key the game or its tools may ask about, in the original engine's spelling. The list
+// Every key the game or its tools may ask about, spelt as the game's data spells them. The list
 // drives the enumeration, its names in data files and the script parser, so they never drift.
 #define VUVAD_KEY_CODES(X)                                                                         \
     X(None) X(Backspace) X(Tab) X(Return) X(Escape) X(Space) X(Delete) X(Insert) X(Home) X(End)     \

@@ -15,8 +15,8 @@ namespace vuvad {
 // A perspective view of the world. Its pose is its transform (scale ignored).
 //
 // Conventions the GL front end relies on:
-// - View space is the camera's own left-handed space: +x right, +y up, +z forward. It is NOT the
-//   original engine's flipped-z camera space; projectionMatrix() expects exactly this space.
+// - View space is the camera's own left-handed space: +x right, +y up, +z forward, with no flip
+//   of z; projectionMatrix() expects exactly this space.
 // - projectionMatrix() gives OpenGL clip space: ndc z = -1 on the near plane, +1 on the far
 //   plane, clip w = view z. Upload projectionMatrix() * worldToCameraMatrix() as is.
 // - Nothing is mirrored between world and screen, so a triangle seen clockwise in the world is

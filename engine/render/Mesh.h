@@ -56,7 +56,7 @@ public:
     static std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& name, std::string* error);
 };
 
-// Low-poly stand-ins for the original engine's built-in shapes, same sizes: sphere of diameter 1,
+// The built-in shapes the game's data names, low-poly, at their usual sizes: sphere of diameter 1,
 // unit cube, cylinder and capsule 2 high and 1 wide (along y), plane 10 x 10 facing up, quad 1 x 1
 // facing -z (towards a camera looking along +z).
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };

@@ -44,7 +44,8 @@ struct Sector {
     float sweep;  // signed radians: negative turns clockwise
 };
 
-// The fill geometry the original engine's radial fills use, as a centre, start angle and sweep.
+// The geometry of a radial fill (90, 180 or 360 degrees from one of its origins), as a centre,
+// start angle and sweep.
 Sector RadialSector(const Rect& r, Image::FillMethod method, int origin, bool clockwise, float amount) {
     const float dir = clockwise ? -1.0f : 1.0f;
     origin = ((origin % 4) + 4) % 4;
