@@ -47,8 +47,8 @@ TextBlock LayoutText(const Font& font, std::u32string_view text, const TextStyle
     std::vector<Item> line;
     float penX = 0.0f;
     // Kerning only pairs glyphs of one font.
-    auto kerning = [&](const Item& left, const Font* font, int glyph) {
-        return left.font == font ? font->Kerning(left.glyph, glyph, size) : 0.0f;
+    auto kerning = [&](const Item& left, const Font* rightFont, int glyph) {
+        return left.font == rightFont ? rightFont->Kerning(left.glyph, glyph, size) : 0.0f;
     };
     auto finishLine = [&] {
         lines.push_back(std::move(line));

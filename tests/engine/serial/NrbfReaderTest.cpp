@@ -449,8 +449,8 @@ TEST_P(NrbfReaderRefuses, NamingOffsetAndRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NrbfReaderRefuses, testing::ValuesIn(kBadStreams),
-                         [](const testing::TestParamInfo<BadStream>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<BadStream>& param) {
+                             std::string name = param.param.name;
                              for (char& ch : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              }

@@ -62,7 +62,7 @@ protected:
         v->OnVerificationComplete.Add([this](const GeoLocationResult& r) { results.push_back(r); });
         v->OnVerificationFailed.Add([this](const std::string& e) { failures.push_back(e); });
         v->OnVerificationProgress.Add(
-            [this](float p, const std::string& s) { progress.push_back(vuvad::FormatFloat(p) + " " + s); });
+            [this](float share, const std::string& s) { progress.push_back(vuvad::FormatFloat(share) + " " + s); });
         return v;
     }
     bool Run(PreciseGeoValidator* v, const std::string& ip = "", double maxSeconds = 10) {
