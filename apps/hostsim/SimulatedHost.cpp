@@ -1,14 +1,13 @@
 #include "SimulatedHost.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/DataFile.h"
 
 using vuvad::HostObject;
 using vuvad::HostValue;
@@ -135,16 +134,16 @@ std::string SimulatedHost::Overlay() const {
 
 void SimulatedHost::LoadStore() {
     if (settings_.storeFile.empty()) return;
-    std::ifstream in(settings_.storeFile);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (!j.is_object()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(settings_.storeFile, ec))) return;
+    std::string why;
+    auto text = vuvad::ReadDataFile(settings_.storeFile, &why);
+    auto j = text ? vuvad::ParseDataJson(*text, false, &why) : std::nullopt;
+    if (!j || !j->is_object()) {
         Log::Warning("[host] store file '" + settings_.storeFile.string() + "' is damaged; starting empty");
         return;
     }
-    for (auto& [k, v] : j.items()) {
+    for (auto& [k, v] : j->items()) {
         if (v.is_number_integer()) store_[k] = v.get<int>();
         else if (v.is_number()) store_[k] = v.get<float>();
         else if (v.is_string()) store_[k] = v.get<std::string>();

@@ -1,13 +1,14 @@
 #include "engine/core/Preferences.h"
 
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/DataFile.h"
+#include "engine/core/Log.h"
 
 namespace vuvad {
 namespace {
@@ -18,6 +19,7 @@ struct Store {
     std::map<std::string, float> floats;
     std::map<std::string, std::string> strings;
     bool dirty = false;
+    bool keepFile = false;  // a damaged file could not be moved aside: never write over it
 };
 
 Store& S() {
@@ -31,31 +33,41 @@ void EraseEverywhere(const std::string& key) {
     S().strings.erase(key);
 }
 
-// Throws (caught by Open) on any shape problem, so nothing half-read is kept.
-void ReadInto(const nlohmann::json& j, Store& out) {
-    if (!j.is_object()) throw std::runtime_error("the top level is not an object");
+constexpr const char* kSections[] = {"ints", "floats", "strings"};
+
+// Keeps every value that can be represented and drops the rest with a warning naming the key, so
+// one bad entry never costs the others.
+void ReadInto(const nlohmann::json& j, Store& out, const std::string& fileName) {
+    auto drop = [&](const std::string& what) {
+        Log::Warning("preferences file '" + fileName + "': " + what + "; dropped, the other values are kept");
+    };
     for (auto& [k, v] : j.items())
-        if (k != "ints" && k != "floats" && k != "strings") throw std::runtime_error("unknown section '" + k + "'");
-    if (j.contains("ints")) {
-        if (!j["ints"].is_object()) throw std::runtime_error("'ints' is not an object");
-        for (auto& [k, v] : j["ints"].items()) {
-            if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
-                throw std::runtime_error("ints/" + k + " is not a 32-bit integer");
-            out.ints[k] = static_cast<int>(v.get<long long>());
+        if (k != "ints" && k != "floats" && k != "strings") drop("unknown section '" + k + "'");
+    for (const char* section : kSections) {
+        auto it = j.find(section);
+        if (it == j.end()) continue;
+        if (!it->is_object()) {
+            drop(std::string("section '") + section + "' is not an object");
+            continue;
         }
-    }
-    if (j.contains("floats")) {
-        if (!j["floats"].is_object()) throw std::runtime_error("'floats' is not an object");
-        for (auto& [k, v] : j["floats"].items()) {
-            if (!v.is_number()) throw std::runtime_error("floats/" + k + " is not a number");
-            out.floats[k] = v.get<float>();
-        }
-    }
-    if (j.contains("strings")) {
-        if (!j["strings"].is_object()) throw std::runtime_error("'strings' is not an object");
-        for (auto& [k, v] : j["strings"].items()) {
-            if (!v.is_string()) throw std::runtime_error("strings/" + k + " is not a string");
-            out.strings[k] = v.get<std::string>();
+        const std::string kind = section;
+        for (auto& [k, v] : it->items()) {
+            const std::string where = kind + "/" + k;
+            if (out.ints.count(k) || out.floats.count(k) || out.strings.count(k)) {
+                drop("'" + where + "' repeats a key of another section");
+            } else if (kind == "ints") {
+                if (v.is_number_integer() && v.get<long long>() >= INT32_MIN && v.get<long long>() <= INT32_MAX)
+                    out.ints[k] = static_cast<int>(v.get<long long>());
+                else drop("'" + where + "' is not a 32-bit integer");
+            } else if (kind == "floats") {
+                double d = v.is_number() ? v.get<double>() : 0.0;
+                if (v.is_number() && std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                    out.floats[k] = static_cast<float>(d);
+                else drop("'" + where + "' is not a finite 32-bit number");
+            } else {
+                if (v.is_string()) out.strings[k] = v.get<std::string>();
+                else drop("'" + where + "' is not a string");
+            }
         }
     }
 }
@@ -66,28 +78,30 @@ void Preferences::Open(const std::filesystem::path& file) {
     Close();
     S().file = file;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
     std::string why;
-    if (!in) {
-        why = "cannot be read";
-    } else {
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        try {
-            Store parsed;
-            ReadInto(nlohmann::json::parse(ss.str()), parsed);
-            S().ints = std::move(parsed.ints);
-            S().floats = std::move(parsed.floats);
-            S().strings = std::move(parsed.strings);
-            return;
-        } catch (const std::exception& e) {
-            why = e.what();
-        }
+    auto text = ReadDataFile(file, &why);
+    std::optional<nlohmann::json> doc;
+    if (text) doc = ParseDataJson(*text, false, &why);
+    if (doc && !doc->is_object()) {
+        why = "the top level is not an object";
+        doc.reset();
+    }
+    if (doc) {
+        ReadInto(*doc, S(), file.filename().string());
+        return;
     }
     auto aside = file;
     aside += ".bad";
     std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        // Whatever is in the file stays there for someone to recover; defaults must not replace it.
+        S().keepFile = true;
+        Log::Error("preferences file '" + file.string() + "' is damaged (" + why + ") and could not be moved aside to '" +
+                   aside.filename().string() + "' (" + ec.message() +
+                   "); it is left untouched and the game runs on defaults without saving");
+        return;
+    }
     Log::Error("preferences file '" + file.string() + "' is damaged (" + why + "); moved aside to '" +
                aside.filename().string() + "', starting from defaults");
 }
@@ -99,6 +113,7 @@ void Preferences::Close() {
     s.floats.clear();
     s.strings.clear();
     s.dirty = false;
+    s.keepFile = false;
 }
 
 const std::filesystem::path& Preferences::FilePath() { return S().file; }
@@ -115,6 +130,11 @@ int Preferences::GetInt(const std::string& key, int defaultValue) {
 }
 
 void Preferences::SetFloat(const std::string& key, float value) {
+    // The file's JSON cannot hold an infinity or a NaN: the value would come back as null.
+    if (!std::isfinite(value)) {
+        Log::Warning("preference '" + key + "': " + std::to_string(value) + " is not a finite number; not stored");
+        return;
+    }
     EraseEverywhere(key);
     S().floats[key] = value;
     S().dirty = true;
@@ -156,6 +176,10 @@ void Preferences::DeleteAll() {
 bool Preferences::Save() {
     Store& s = S();
     if (s.file.empty()) return false;
+    if (s.keepFile) {
+        Log::Error("preferences not saved: '" + s.file.string() + "' is damaged and is kept as it was");
+        return false;
+    }
     nlohmann::json j = {{"ints", nlohmann::json::object()},
                         {"floats", nlohmann::json::object()},
                         {"strings", nlohmann::json::object()}};

@@ -9,8 +9,10 @@ namespace vuvad {
 // temporary file and a rename, so a crash never leaves half a file.
 class Preferences {
 public:
-    // Reads the file (a missing file is an empty store). A damaged one is renamed to
-    // prefs.json.bad, an error is logged and the store starts empty.
+    // Reads the file (a missing file is an empty store). A value that cannot be held is dropped with
+    // a warning and the rest kept. A file that cannot be read as a whole (not JSON, too large, not
+    // a regular file) is renamed to prefs.json.bad and the store starts empty; when even that
+    // rename fails the file is left alone and nothing is saved over it.
     static void Open(const std::filesystem::path& file);
     // Forgets the file and every value (tests).
     static void Close();

@@ -1,7 +1,7 @@
 #include "engine/core/Resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/DataFile.h"
+#include "engine/core/Log.h"
 
 namespace vuvad {
 namespace {
@@ -74,11 +74,10 @@ std::optional<std::filesystem::path> Resources::TextPath(const std::string& name
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     auto path = TextPath(name);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string why;
+    auto text = ReadDataFile(*path, &why);
+    if (!text) Log::Error("text resource '" + path->string() + "': " + why);
+    return text;
 }
 
 void Resources::ClearCache() { State().cache.clear(); }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -128,7 +133,6 @@ TEST_F(PrefsTest, DefaultsTypesAndRoundTrip) {
     Preferences::SetInt("Coins2", 3);  // one type per key: the string is gone
     EXPECT_EQ(Preferences::GetString("Coins2", "none"), "none");
     ASSERT_TRUE(Preferences::Save());
-    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
     Preferences::Open(file);
     EXPECT_EQ(Preferences::GetInt("Coins"), 7);
     EXPECT_EQ(Preferences::GetFloat("Vol"), 0.1f);
@@ -139,20 +143,104 @@ TEST_F(PrefsTest, DefaultsTypesAndRoundTrip) {
     EXPECT_FALSE(Preferences::HasKey("lang"));
 }
 
-TEST_F(PrefsTest, DamagedFileIsSetAsideAndDefaultsUsed) {
-    const char* damaged[] = {"{\"ints\": {\"Coins\": 5", "[1,2]", "{\"ints\": {\"Coins\": \"five\"}}",
-                             "{\"ints\": {\"Coins\": 1}, \"extra\": {}}", "{\"floats\": {\"v\": true}}"};
-    for (const char* text : damaged) {
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadWholeIsSetAside) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"cut short", [](auto& f) { std::ofstream(f) << "{\"ints\": {\"Coins\": 5"; }},
+        {"not an object", [](auto& f) { std::ofstream(f) << "[1,2]"; }},
+        {"a number JSON cannot hold", [](auto& f) { std::ofstream(f) << "{\"floats\": {\"v\": 1e999}}"; }},
+        {"nested too deeply", [](auto& f) { std::ofstream(f) << std::string(100000, '[') << std::string(100000, ']'); }},
+        {"larger than the limit",
+         [](auto& f) {
+             std::ofstream out(f);
+             out << "{\"strings\": {\"pad\": \"" << std::string(5u << 20, 'x') << "\"}}";
+         }},
+        {"a link to a device", [](auto& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        {"a pipe", [](auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(file);
+        LogCapture logs;
+        Preferences::Open(file);
+        EXPECT_FALSE(Preferences::HasKey("Coins")) << "nothing half-read";
+        EXPECT_TRUE(logs.ContainsAt(LogLevel::Error, "moved aside to 'prefs.json.bad'"));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / "prefs.json.bad")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        std::filesystem::remove(dir / "prefs.json.bad");
+    }
+}
+
+TEST_F(PrefsTest, ABadValueIsDroppedAndTheRestKept) {
+    const char* cases[] = {
+        R"({"floats": {"vol": 1e39}, "ints": {"Coins": 777}})",
+        R"({"ints": {"Coins": 777, "big": 2147483648}})",
+        R"({"ints": {"Coins": 777, "s": "five"}, "floats": {"s2": true}})",
+        R"({"ints": {"Coins": 777}, "floats": {"Coins": 1.5}})",
+        R"({"ints": {"Coins": 777}, "strings": [1], "extra": {}})",
+    };
+    for (const char* text : cases) {
         SCOPED_TRACE(text);
         std::ofstream(file) << text;
         LogCapture logs;
         Preferences::Open(file);
-        EXPECT_FALSE(Preferences::HasKey("Coins")) << "nothing half-read";
-        EXPECT_TRUE(logs.ContainsAt(LogLevel::Error, "prefs.json"));
-        EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.bad"));
-        EXPECT_FALSE(std::filesystem::exists(file));
-        std::filesystem::remove(dir / "prefs.json.bad");
+        EXPECT_EQ(Preferences::GetInt("Coins"), 777);
+        EXPECT_EQ(logs.CountAt(LogLevel::Error), 0u);
+        EXPECT_TRUE(logs.ContainsAt(LogLevel::Warning, "dropped, the other values are kept"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.bad"));
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_EQ(Slurp(file).find("null"), std::string::npos);
+        Preferences::Open(file);
+        EXPECT_EQ(Preferences::GetInt("Coins"), 777) << "the saved file reads back whole";
     }
+    std::ofstream(file) << R"({"floats": {"vol": 1e39}, "ints": {"Coins": 777}})";
+    Preferences::Open(file);
+    EXPECT_FALSE(Preferences::HasKey("vol"));
+}
+
+TEST_F(PrefsTest, ANumberJsonCannotHoldIsNeverStored) {
+    Preferences::Open(file);
+    Preferences::SetFloat("vol", 0.5f);
+    LogCapture logs;
+    Preferences::SetFloat("vol", std::numeric_limits<float>::infinity());
+    Preferences::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(logs.ContainsAt(LogLevel::Warning, "'vol'"));
+    EXPECT_EQ(Preferences::GetFloat("vol"), 0.5f);
+    EXPECT_FALSE(Preferences::HasKey("nan"));
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(Slurp(file).find("null"), std::string::npos);
+}
+
+TEST_F(PrefsTest, AFailedMoveAsideLeavesTheFileAndSavesNothing) {
+    const std::string damaged = "{\"ints\": {\"Coins\": 2500";
+    std::ofstream(file) << damaged;
+    std::filesystem::create_directories(dir / "prefs.json.bad" / "in-the-way");
+    LogCapture logs;
+    Preferences::Open(file);
+    EXPECT_TRUE(logs.ContainsAt(LogLevel::Error, "could not be moved aside"));
+    EXPECT_TRUE(logs.ContainsAt(LogLevel::Error, "left untouched"));
+    EXPECT_FALSE(logs.ContainsAt(LogLevel::Error, "starting from defaults"));
+    Preferences::SetInt("Coins", 1000);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(Slurp(file), damaged);
+}
+
+TEST_F(PrefsTest, SavingLeavesNoTemporaryBehind) {
+    Preferences::Open(file);
+    Preferences::SetInt("Coins", 7);
+    ASSERT_TRUE(Preferences::Save());
+    ASSERT_TRUE(Preferences::Save());
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(PrefsTest, UnwritableFolderIsAnErrorNotACrash) {
