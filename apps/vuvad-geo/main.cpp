@@ -23,8 +23,10 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/vuvad-geo/CheckAdapter.h"
+#include "apps/vuvad-geo/SettingsFile.h"
 #include "apps/vuvad-geo/ToolOutput.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
@@ -35,11 +37,6 @@
 #include "game/geo/GeoHttp.h"
 #include "game/geo/GeoText.h"
 #include "game/geo/GeoTypes.h"
-
-std::vector<CheckAdapter>& CheckAdapters() {
-    static std::vector<CheckAdapter> adapters;
-    return adapters;
-}
 
 namespace geo_tool {
 namespace {
@@ -69,53 +66,6 @@ void CollectSecrets(const nlohmann::json& j, const std::string& name) {
     }
 }
 
-// Reads settings into a component through its registered field readers, collecting every error
-// with the path of the key it concerns.
-class SettingsContext final : public vuvad::LoadContext {
-public:
-    void Error(std::string message) override {
-        std::string where;
-        for (const auto& p : path_) where += (where.empty() ? "" : "/") + p;
-        errors.push_back("key '" + where + "': " + message);
-    }
-    void PushPath(std::string segment) override { path_.push_back(std::move(segment)); }
-    void PopPath() override { path_.pop_back(); }
-    void Defer(std::function<void(vuvad::LoadContext&)> fixup) override { deferred_.push_back({path_, std::move(fixup)}); }
-    vuvad::GameObject* ResolveObject(std::string_view) override {
-        Error("a settings file cannot refer to scene objects");
-        return nullptr;
-    }
-    void RunDeferred() {
-        for (auto& [path, fixup] : deferred_) {
-            path_ = path;
-            fixup(*this);
-        }
-        path_.clear();
-    }
-
-    std::vector<std::string> errors;
-
-private:
-    std::vector<std::string> path_;
-    std::vector<std::pair<std::vector<std::string>, std::function<void(vuvad::LoadContext&)>>> deferred_;
-};
-
-std::vector<std::string> ApplySettings(vuvad::Component& component, const nlohmann::json& settings) {
-    SettingsContext ctx;
-    const vuvad::TypeInfo* type = component.typeInfo();
-    void* self = type && type->fromObject ? type->fromObject(&component) : nullptr;
-    if (!self) return {"the component has no registered type to read settings into"};
-    for (auto& [key, value] : settings.items()) {
-        vuvad::PathScope scope(ctx, key);
-        if (!type->ReadField(self, key, value, ctx)) {
-            std::string known;
-            for (const auto& f : type->FieldNames()) known += (known.empty() ? "" : ", ") + f;
-            ctx.Error("unknown field of " + type->name + " (its fields: " + known + ")");
-        }
-    }
-    ctx.RunDeferred();
-    return ctx.errors;
-}
 
 int Fail(const std::string& message) {
     std::cerr << "vuvad-geo: " << Masked(message) << '\n';
@@ -161,15 +111,11 @@ int main(int argc, char** argv) {
 
     nlohmann::json settings;
     {
-        std::ifstream in(settingsPath, std::ios::binary);
-        if (!in) return Fail("settings file '" + settingsPath + "': cannot be read");
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            settings = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-        } catch (const nlohmann::json::exception& e) {
-            return Fail("settings file '" + settingsPath + "': not valid JSON: " + e.what());
-        }
+        std::string why;
+        auto text = vuvad::ReadDataFile(settingsPath, &why);
+        auto parsed = text ? vuvad::ParseDataJson(*text, /*allowComments=*/true, &why) : std::nullopt;
+        if (!parsed) return Fail("settings file '" + settingsPath + "': " + why);
+        settings = std::move(*parsed);
     }
     if (!settings.is_object())
         return Fail("settings file '" + settingsPath + "': expected an object of the component's field names");
@@ -198,8 +144,25 @@ int main(int argc, char** argv) {
     vuvad::RegisterCoreTypes();
     game::geo::RegisterGeoTypes();
     vuvad::InstallNet(engine);
-    vuvad::DataFolder::Set(dataFolder);
-    vuvad::Preferences::Open(dataFolder / "prefs.json");
+    // The game (or another check) may own the folder: then this check reads a copy and its own
+    // saves go nowhere, so the owner's progress is never overwritten.
+    std::filesystem::path workFolder = dataFolder;
+    std::filesystem::path privateCopy;
+    if (std::string why; !vuvad::DataFolder::Claim(dataFolder, &why)) {
+        privateCopy = vuvad::DataFolder::CopyForReading(dataFolder, &why);
+        if (privateCopy.empty()) return Fail(why);
+        vuvad::Log::Warning(why + "; working on a copy, nothing is written back");
+        workFolder = privateCopy;
+    }
+    struct RemoveCopy {
+        const std::filesystem::path& dir;
+        ~RemoveCopy() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } removeCopy{privateCopy};
+    vuvad::DataFolder::Set(workFolder);
+    vuvad::Preferences::Open(workFolder / "prefs.json");
 
     // Settings land before the component wakes, as a scene's data would.
     vuvad::GameObject* host = vuvad::GameObject::Create("GeoCheck");

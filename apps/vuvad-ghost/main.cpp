@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/serial/GhostShots.h"
 
 namespace {
@@ -38,33 +39,6 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::strin
         return std::nullopt;
     }
     return bytes;
-}
-
-// Whole or not at all: a temporary beside the target, then a rename.
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            why = std::error_code(errno, std::generic_category()).message();
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            why = "write error";
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        why = ec.message();
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 int Dump(const std::string& path) {
@@ -186,7 +160,8 @@ int Write(const std::string& path, std::optional<size_t> capacity, int32_t versi
     }
     const auto bytes = vuvad::WriteGhostShots(shots, capacity.value_or(shots.size()), version);
     std::string why;
-    if (!WriteFile(path, bytes, why)) {
+    if (!vuvad::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                    &why)) {
         fmt::print(stderr, "vuvad-ghost: cannot write {}: {}\n", path, why);
         return 1;
     }

@@ -59,6 +59,10 @@ bool GameRun::Start() {
         Log::Error("cannot create the data folder '" + data.string() + "': " + ec.message());
         return false;
     }
+    if (std::string why; !DataFolder::Claim(data, &why)) {
+        Log::Error(why);
+        return false;
+    }
     DataFolder::Set(data);
     Preferences::Open(data / "prefs.json");
     Random::InitState(options_.seed);

@@ -14,6 +14,16 @@ public:
     static void Set(std::filesystem::path dir);
     // The persistent data path the game's code reads; empty until set.
     static const std::filesystem::path& Path();
+
+    // Makes this process the folder's one owner until it exits (an advisory lock on a file in
+    // it), then removes the temporaries a killed owner left. False and the reason ("data folder
+    // D is in use by process N") when another process owns it.
+    static bool Claim(const std::filesystem::path& dir, std::string* why);
+    // Gives the folder up (tests; the lock otherwise lasts as long as the process).
+    static void Release();
+    // A private copy of the folder's files for a tool that must not write the owner's files; the
+    // caller removes it. Empty and the reason on failure.
+    static std::filesystem::path CopyForReading(const std::filesystem::path& dir, std::string* why);
 };
 
 // The assets folder: the command line's, else $VUVAD_ASSETS_DIR, else the first of `candidates` that
