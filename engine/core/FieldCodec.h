@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ template <class T>
 void ReadRecord(const Json& j, T& out, LoadContext& ctx);
 bool ReadFloats(const Json& value, float* out, std::size_t minCount, std::size_t maxCount, LoadContext& ctx,
                 std::size_t* countOut = nullptr);
+// A number that a float holds (finite, within its range), else an error.
+bool ReadFloat(const Json& value, float& out, LoadContext& ctx);
+// Checks of TypeBuilder's Range, MaxItems and SceneName; false after reporting the error.
+bool InRange(const Json& value, double min, double max, LoadContext& ctx);
+bool WithinCount(const Json& value, std::size_t count, LoadContext& ctx);
+bool IsBuiltScene(const Json& value, LoadContext& ctx);
 }  // namespace detail
 
 template <>
@@ -75,18 +82,15 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static const char* Name() { return "float"; }
-    static void Read(const Json& j, float& out, LoadContext& ctx) {
-        if (j.is_number()) out = j.get<float>();
-        else detail::ExpectKind(ctx, "a number", j);
-    }
+    static void Read(const Json& j, float& out, LoadContext& ctx) { detail::ReadFloat(j, out, ctx); }
 };
 
 template <>
 struct FieldCodec<double> {
     static const char* Name() { return "double"; }
     static void Read(const Json& j, double& out, LoadContext& ctx) {
-        if (j.is_number()) out = j.get<double>();
-        else detail::ExpectKind(ctx, "a number", j);
+        if (j.is_number() && std::isfinite(j.get<double>())) out = j.get<double>();
+        else detail::ExpectKind(ctx, "a finite number", j);
     }
 };
 

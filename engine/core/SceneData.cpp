@@ -1,11 +1,10 @@
 #include "engine/core/SceneData.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -165,8 +164,8 @@ private:
             PathScope s(*this, "scale");
             Vector3 sc = o.transform().localScale();
             if (j["scale"].is_number()) {
-                float f = j["scale"].get<float>();
-                sc = Vector3(f, f, f);
+                float f = 1.0f;
+                if (detail::ReadFloat(j["scale"], f, *this)) sc = Vector3(f, f, f);
             } else {
                 FieldCodec<Vector3>::Read(j["scale"], sc, *this);
             }
@@ -187,7 +186,15 @@ private:
                 comp.set_enabled(e);
                 continue;
             }
-            if (!self || !info.ReadField(self, key, value, *this)) {
+            bool known = false;
+            // A reader that throws (a game type's own codec) is one error at its field, not a crash.
+            try {
+                known = self && info.ReadField(self, key, value, *this);
+            } catch (const std::exception& e) {
+                Error(std::string("cannot be read: ") + e.what());
+                continue;
+            }
+            if (!known) {
                 std::string known;
                 for (auto& n : info.FieldNames()) known += (known.empty() ? "" : ", ") + n;
                 Error("'" + info.name + "' has no field '" + key + "'" + (known.empty() ? "" : " (fields: " + known + ")"));
@@ -292,6 +299,18 @@ private:
             detail::ExpectKind(*this, "an object", j);
             return nullptr;
         }
+        // Data made in code skips the parser's nesting limit; the walk below recurses per level.
+        if (objectDepth_ >= kMaxObjectDepth) {
+            Error("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        objectDepth_++;
+        GameObject* built = BuildObjectBody(j, parent);
+        objectDepth_--;
+        return built;
+    }
+
+    GameObject* BuildObjectBody(const Json& j, Transform* parent) {
         for (auto& [key, v] : j.items())
             if (!kObjectKeys.count(key)) {
                 PathScope s(*this, key);
@@ -370,15 +389,9 @@ private:
     std::vector<GameObject*> created_;
     int prefabDepth_ = 0;
     GameObject* object_ = nullptr;
+    static constexpr int kMaxObjectDepth = 64;
+    int objectDepth_ = 0;
 };
-
-std::string ReadWhole(const std::filesystem::path& p, bool& ok) {
-    std::ifstream in(p, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void DestroyCreated(std::vector<GameObject*>& roots) {
     for (GameObject* r : roots) Destroy(r);
@@ -390,18 +403,11 @@ void DestroyCreated(std::vector<GameObject*>& roots) {
 
 std::optional<Json> SceneData::ParseFile(const std::filesystem::path& path, std::vector<LoadError>& errors,
                                          const std::string& displayName) {
-    bool ok = false;
-    std::string text = ReadWhole(path, ok);
-    if (!ok) {
-        errors.push_back({displayName, "", "cannot read the file"});
-        return std::nullopt;
-    }
-    try {
-        return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        errors.push_back({displayName, "", std::string("not valid JSON: ") + e.what()});
-        return std::nullopt;
-    }
+    std::string why;
+    auto text = ReadDataFile(path, &why);
+    auto doc = text ? ParseDataJson(*text, /*allowComments=*/true, &why) : std::nullopt;
+    if (!doc) errors.push_back({displayName, "", why});
+    return doc;
 }
 
 bool SceneData::BuildFromJson(const Json& doc, const std::string& displayName, std::vector<GameObject*>& roots,
@@ -449,29 +455,34 @@ std::vector<LoadError> SceneData::CheckSceneFile(const std::filesystem::path& pa
     std::vector<LoadError> errors;
     auto doc = ParseFile(path, errors, displayName);
     if (!doc) return errors;
+    return CheckSceneJson(*doc, displayName);
+}
+
+std::vector<LoadError> SceneData::CheckSceneJson(const Json& doc, const std::string& displayName) {
+    std::vector<LoadError> errors;
     Engine& engine = Engine::Instance();
     engine.SuspendAwake();
     std::vector<GameObject*> roots;
-    if (BuildFromJson(*doc, displayName, roots, errors)) DestroyCreated(roots);
+    if (BuildFromJson(doc, displayName, roots, errors)) DestroyCreated(roots);
     engine.ResumeAwake({});
     return errors;
 }
 
 std::vector<LoadError> SceneData::CheckPrefab(const std::string& name) {
-    std::vector<LoadError> errors;
     std::string why;
     auto prefab = Resources::Load<Prefab>(name, &why);
-    if (!prefab) {
-        errors.push_back({"prefabs/" + name + ".json", "", why});
-        return errors;
-    }
+    if (!prefab) return {{"prefabs/" + name + ".json", "", why}};
+    return CheckPrefabJson(prefab->root, prefab->file);
+}
+
+std::vector<LoadError> SceneData::CheckPrefabJson(const Json& root, const std::string& displayName) {
+    std::vector<LoadError> errors;
     Engine& engine = Engine::Instance();
     engine.SuspendAwake();
-    FileLoader loader(prefab->file, errors);
-    GameObject* o = loader.Build(prefab->root, nullptr);
+    FileLoader loader(displayName, errors);
+    loader.Build(root, nullptr);
     loader.Finish();
     std::vector<GameObject*> roots = loader.created();
-    (void)o;
     DestroyCreated(roots);
     engine.ResumeAwake({});
     return errors;

@@ -33,7 +33,8 @@ struct LoadError {
 // and a file with any problem creates nothing.
 class SceneData {
 public:
-    // Parses with comments allowed; nullopt and an error when the text is not JSON.
+    // Parses with comments allowed; nullopt and an error when the file is not a regular file under
+    // the data file limit, is not JSON, or nests too deeply.
     static std::optional<nlohmann::json> ParseFile(const std::filesystem::path& path, std::vector<LoadError>& errors,
                                                    const std::string& displayName);
 
@@ -44,7 +45,9 @@ public:
 
     // Checks a file without keeping anything (the lint).
     static std::vector<LoadError> CheckSceneFile(const std::filesystem::path& path, const std::string& displayName);
+    static std::vector<LoadError> CheckSceneJson(const nlohmann::json& doc, const std::string& displayName);
     static std::vector<LoadError> CheckPrefab(const std::string& name);
+    static std::vector<LoadError> CheckPrefabJson(const nlohmann::json& root, const std::string& displayName);
 
     // Registers the prefab loader with Resources (assets/prefabs/NAME.json).
     static void RegisterPrefabLoader();

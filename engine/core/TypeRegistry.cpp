@@ -1,5 +1,11 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace vuvad {
@@ -116,15 +122,47 @@ bool ReadFloats(const Json& value, float* out, std::size_t minCount, std::size_t
         return false;
     }
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) {
-            PathScope scope(ctx, std::to_string(i));
-            ExpectKind(ctx, "a number", value[i]);
-            return false;
-        }
-        out[i] = value[i].get<float>();
+        PathScope scope(ctx, std::to_string(i));
+        if (!ReadFloat(value[i], out[i], ctx)) return false;
     }
     if (countOut) *countOut = value.size();
     return true;
+}
+
+bool ReadFloat(const Json& value, float& out, LoadContext& ctx) {
+    // A double beyond a float's range would turn into an infinity (or worse) on conversion.
+    if (value.is_number()) {
+        double d = value.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+            out = static_cast<float>(d);
+            return true;
+        }
+    }
+    ExpectKind(ctx, "a number (finite, within a float's range)", value);
+    return false;
+}
+
+bool InRange(const Json& value, double min, double max, LoadContext& ctx) {
+    if (!value.is_number()) return true;  // the field's own reader reports the kind
+    double d = value.get<double>();
+    if (d >= min && d <= max) return true;
+    ctx.Error(fmt::format("{} is outside the field's range {} to {}", value.dump(), min, max));
+    return false;
+}
+
+bool WithinCount(const Json& value, std::size_t count, LoadContext& ctx) {
+    if (!value.is_array() || value.size() <= count) return true;
+    ctx.Error(fmt::format("{} entries; the field holds at most {}", value.size(), count));
+    return false;
+}
+
+bool IsBuiltScene(const Json& value, LoadContext& ctx) {
+    if (!value.is_string() || value.get<std::string>().empty()) return true;
+    // Without a build list (a test's bare engine) there is nothing to check against.
+    const auto& scenes = Engine::Instance().scenes();
+    if (scenes.buildList().empty() || scenes.BuildIndexOf(value.get<std::string>()) >= 0) return true;
+    ctx.Error("scene '" + value.get<std::string>() + "' is not in the build list");
+    return false;
 }
 
 void ReadRecordFields(const TypeInfo& info, void* self, const Json& value, LoadContext& ctx) {

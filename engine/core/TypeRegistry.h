@@ -151,6 +151,32 @@ public:
         return *this;
     }
 
+    // Limits the field declared last, a number, to [min, max]: data outside is refused where it
+    // is loaded, so the game and the lint both see the error.
+    TypeBuilder& Range(double min, double max) {
+        FieldInfo& f = info_.fields.back();
+        f.read = [inner = std::move(f.read), min, max](void* self, const Json& value, LoadContext& ctx) {
+            if (detail::InRange(value, min, max, ctx)) inner(self, value, ctx);
+        };
+        return *this;
+    }
+    // Limits the field declared last, a list, to at most `count` entries.
+    TypeBuilder& MaxItems(std::size_t count) {
+        FieldInfo& f = info_.fields.back();
+        f.read = [inner = std::move(f.read), count](void* self, const Json& value, LoadContext& ctx) {
+            if (detail::WithinCount(value, count, ctx)) inner(self, value, ctx);
+        };
+        return *this;
+    }
+    // The field declared last names a scene: it must be one of the build list's.
+    TypeBuilder& SceneName() {
+        FieldInfo& f = info_.fields.back();
+        f.read = [inner = std::move(f.read)](void* self, const Json& value, LoadContext& ctx) {
+            if (detail::IsBuiltScene(value, ctx)) inner(self, value, ctx);
+        };
+        return *this;
+    }
+
     template <class R, class C, class... A>
     TypeBuilder& Operation(std::string name, R (C::*fn)(A...)) {
         return AddOperation(std::move(name), fn, false);

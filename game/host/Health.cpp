@@ -65,7 +65,7 @@ void Health::LoadNext() {
 }
 
 void Health::Describe(vuvad::TypeBuilder<Health>& t) {
-    t.Field("health", &Health::health).Field("NextScene", &Health::NextScene);
+    t.Field("health", &Health::health).Field("NextScene", &Health::NextScene).SceneName();
 }
 
 }  // namespace game::host

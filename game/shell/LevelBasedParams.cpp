@@ -104,6 +104,7 @@ void LevelBasedParams::Describe(vuvad::TypeBuilder<LevelBasedParams>& t) {
         .Field("endingScenesPoints", &LevelBasedParams::endingScenesPoints)
         .Field("_revivePoint", &LevelBasedParams::_revivePoint)
         .Field("ballUpgradeValue", &LevelBasedParams::ballUpgradeValue)
+        .Range(2, 2048)
         .Field("magnetPowerUpPoint", &LevelBasedParams::magnetPowerUpPoint)
         .Field("shieldPowerUpPoint", &LevelBasedParams::shieldPowerUpPoint)
         .Field("ballSkinPoint", &LevelBasedParams::ballSkinPoint)

@@ -10,3 +10,13 @@ endif()
 if(NOT out MATCHES "scenes/MySplash.json: /objects/0\\(GameManager\\)/components/0\\(GameManager\\)/isTesting: expected a boolean")
   message(FATAL_ERROR "unexpected lint output: ${out}")
 endif()
+
+# A scene name a field refers to must be in the build list.
+file(REMOVE_RECURSE ${OUT})
+file(COPY ${ASSETS}/ DESTINATION ${OUT})
+file(WRITE ${OUT}/scenes/Extra.json
+     "{ \"objects\": [ { \"name\": \"Advice\", \"components\": [ { \"type\": \"Health\", \"NextScene\": \"Nowhere\" } ] } ] }")
+execute_process(COMMAND ${LINT} --assets-dir ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT out MATCHES "scenes/Extra.json: /objects/0\\(Advice\\)/components/0\\(Health\\)/NextScene: scene 'Nowhere' is not in the build list")
+  message(FATAL_ERROR "the lint passed a scene name outside the build list: ${out}")
+endif()

@@ -50,12 +50,10 @@ std::string KnownKinds() {
 
 bool ReadNumbers(const Json& j, std::size_t from, std::vector<float>& out, LoadContext& ctx) {
     for (std::size_t i = from; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            vuvad::PathScope s(ctx, std::to_string(i));
-            vuvad::detail::ExpectKind(ctx, "a number", j[i]);
-            return false;
-        }
-        out.push_back(j[i].get<float>());
+        vuvad::PathScope s(ctx, std::to_string(i));
+        float f = 0;
+        if (!vuvad::detail::ReadFloat(j[i], f, ctx)) return false;
+        out.push_back(f);
     }
     return true;
 }
@@ -90,6 +88,7 @@ void vuvad::FieldCodec<GameData::MyScripts::CourseSegment>::Read(const Json& j,
                                                                  GameData::MyScripts::CourseSegment& out,
                                                                  LoadContext& ctx) {
     using GameData::MyScripts::CourseSegment;
+    using GameData::MyScripts::CourseLimits;
     if (!j.is_array() || j.empty() || !j[0].is_string()) {
         ctx.Error("a track segment is [\"flat\", length], [\"up\", length, rise] or [\"down\", length, drop]");
         return;
@@ -99,7 +98,9 @@ void vuvad::FieldCodec<GameData::MyScripts::CourseSegment>::Read(const Json& j,
     if (!GameData::MyScripts::ReadNumbers(j, 1, n, ctx)) return;
     if (kind == "flat") {
         out.kind = CourseSegment::Kind::Flat;
-        if (n.size() != 1 || n[0] <= 0) ctx.Error("a flat stretch is [\"flat\", length] with a positive length");
+        if (n.size() != 1 || n[0] <= 0 || n[0] > CourseLimits::kMaxFlatLength)
+            ctx.Error("a flat stretch is [\"flat\", length] with a length above 0 and up to " +
+                      vuvad::FormatFloat(CourseLimits::kMaxFlatLength));
         else out.length = n[0];
         return;
     }
@@ -109,14 +110,17 @@ void vuvad::FieldCodec<GameData::MyScripts::CourseSegment>::Read(const Json& j,
     }
     out.kind = kind == "up" ? CourseSegment::Kind::Up : CourseSegment::Kind::Down;
     out.count = 1;
-    if (n.size() > 1 || (n.size() == 1 && (n[0] < 1 || !GameData::MyScripts::WholeNumber(n[0]))))
-        ctx.Error("a slope is [\"" + kind + "\"] or [\"" + kind + "\", count] with a count of 1 or more");
+    if (n.size() > 1 || (n.size() == 1 && (n[0] < 1 || n[0] > CourseLimits::kMaxSlopesInRow ||
+                                           !GameData::MyScripts::WholeNumber(n[0]))))
+        ctx.Error("a slope is [\"" + kind + "\"] or [\"" + kind + "\", count] with a count of 1 to " +
+                  std::to_string(CourseLimits::kMaxSlopesInRow));
     else if (n.size() == 1) out.count = static_cast<int>(n[0]);
 }
 
 void vuvad::FieldCodec<GameData::MyScripts::CourseItem>::Read(const Json& j, GameData::MyScripts::CourseItem& out,
                                                               LoadContext& ctx) {
     using GameData::MyScripts::CourseItem;
+    using GameData::MyScripts::CourseLimits;
     if (!j.is_array() || j.empty() || !j[0].is_string()) {
         ctx.Error("a course item is [kind, numbers...] with kind one of " + GameData::MyScripts::KnownKinds());
         return;
@@ -138,6 +142,19 @@ void vuvad::FieldCodec<GameData::MyScripts::CourseItem>::Read(const Json& j, Gam
         return;
     }
     out.kind = info->kind;
+    // Positions first: [x, z] for placed pieces, [z] for pieces across the road.
+    const bool placed = n.size() >= 2 && out.kind != CourseItem::Kind::Wall && info->required >= 2;
+    const float x = placed ? n[0] : 0.0f, z = placed ? n[1] : n[0];
+    if (std::fabs(x) > CourseLimits::kMaxAcross) {
+        ctx.Error("x " + vuvad::FormatFloat(x) + " lies off the road (at most " +
+                  vuvad::FormatFloat(CourseLimits::kMaxAcross) + " either side)");
+        return;
+    }
+    if (z < CourseLimits::kMinAlong || z > CourseLimits::kMaxAlong) {
+        ctx.Error("z " + vuvad::FormatFloat(z) + " lies outside " + vuvad::FormatFloat(CourseLimits::kMinAlong) + " to " +
+                  vuvad::FormatFloat(CourseLimits::kMaxAlong));
+        return;
+    }
     auto ballValue = [&](float v, const char* what) {
         if (!GameData::MyScripts::WholeNumber(v) || !GameData::MyScripts::BallValue::IsBallValue(static_cast<int>(v)))
             ctx.Error(std::string(what) + " " + vuvad::FormatFloat(v) + " is not a ball value (2, 4 ... 2048)");
@@ -149,7 +166,14 @@ void vuvad::FieldCodec<GameData::MyScripts::CourseItem>::Read(const Json& j, Gam
             break;
         case CourseItem::Kind::Coins:
             out.x = n[0], out.z = n[1], out.spacing = n.size() > 3 ? n[3] : 2.0f;
-            if (!GameData::MyScripts::WholeNumber(n[2]) || n[2] < 1) ctx.Error("a coin line holds 1 or more coins");
+            if (!GameData::MyScripts::WholeNumber(n[2]) || n[2] < 1 || n[2] > CourseLimits::kMaxCoinsInLine) {
+                ctx.Error("a coin line holds 1 to " + std::to_string(CourseLimits::kMaxCoinsInLine) + " coins");
+                break;
+            }
+            if (out.spacing < CourseLimits::kMinCoinSpacing || out.spacing > CourseLimits::kMaxCoinSpacing)
+                ctx.Error("coin spacing " + vuvad::FormatFloat(out.spacing) + " lies outside " +
+                          vuvad::FormatFloat(CourseLimits::kMinCoinSpacing) + " to " +
+                          vuvad::FormatFloat(CourseLimits::kMaxCoinSpacing));
             out.count = static_cast<int>(n[2]);
             break;
         case CourseItem::Kind::Wall:
@@ -444,10 +468,15 @@ void Course::WireLevelRecord(vuvad::GameObject& built) {
 }
 
 void Course::Describe(vuvad::TypeBuilder<Course>& t) {
+    using L = CourseLimits;
     t.Field("width", &Course::width)
+        .Range(1.0, L::kMaxWidth)
         .Field("start", &Course::start)
+        .Range(L::kMinAlong, L::kMaxAlong)
         .Field("track", &Course::track)
-        .Field("items", &Course::items);
+        .MaxItems(L::kMaxSegments)
+        .Field("items", &Course::items)
+        .MaxItems(L::kMaxItems);
 }
 
 }  // namespace GameData::MyScripts

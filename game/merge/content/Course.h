@@ -43,6 +43,20 @@ struct CourseItem {
 
 const char* CourseItemKindName(CourseItem::Kind kind);
 
+// What a course may hold, checked where a level is read, so the game and the lint refuse the same
+// data and no number in a level can make the game build without bound.
+struct CourseLimits {
+    static constexpr std::size_t kMaxSegments = 500;
+    static constexpr std::size_t kMaxItems = 2000;
+    static constexpr float kMaxFlatLength = 2000.0f;
+    static constexpr int kMaxSlopesInRow = 50;
+    static constexpr int kMaxCoinsInLine = 100;
+    static constexpr float kMinCoinSpacing = 0.5f, kMaxCoinSpacing = 20.0f;
+    static constexpr float kMaxAcross = 50.0f;                     // |x|
+    static constexpr float kMinAlong = -1000.0f, kMaxAlong = 50000.0f;  // z
+    static constexpr float kMaxWidth = 100.0f;
+};
+
 // A merge level's road and pieces in compact form. When the level object wakes it turns them into
 // objects under a child "Course" and points the level record (LevelBasedParams, same object) at
 // the finale points and power-up points it made.

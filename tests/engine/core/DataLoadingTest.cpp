@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/core/ActionList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -61,10 +63,29 @@ public:
     }
 };
 
+class Limited : public Behaviour {
+public:
+    int count = 1;
+    float size = 1;
+    std::vector<int> list;
+    std::string next;
+    static void Describe(TypeBuilder<Limited>& t) {
+        t.Field("count", &Limited::count)
+            .Range(0, 10)
+            .Field("size", &Limited::size)
+            .Range(0.5, 2)
+            .Field("list", &Limited::list)
+            .MaxItems(3)
+            .Field("next", &Limited::next)
+            .SceneName();
+    }
+};
+
 struct DataLoadingTest : ::testing::Test, vuvad::test::EngineFixture {
     std::filesystem::path root;
     DataLoadingTest() {
         TypeRegistry::Instance().Register<Probe>("Probe");
+        TypeRegistry::Instance().Register<Limited>("Limited");
         root = std::filesystem::temp_directory_path() / ("vuvad-data-" + std::to_string(::getpid()) + "-" +
                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
@@ -187,6 +208,74 @@ TEST_F(DataLoadingTest, BrokenPrefabErrorsNameThePrefabFile) {
     LogCapture logs;
     EXPECT_EQ(Instantiate(Resources::Load<Prefab>("Bad"), {}, Quaternion::Identity()), nullptr);
     EXPECT_TRUE(logs.ContainsAt(LogLevel::Error, "prefabs/Bad.json"));
+}
+
+std::string Nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < levels; ++i) out += close;
+    return out;
+}
+
+TEST_F(DataLoadingTest, HostileFilesAreErrorsNamingFileAndPath) {
+    engine.scenes().SetBuildList({"T", "GamePlay"});
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* path;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a number JSON cannot hold", R"({"objects":[{"components":[{"type":"Probe","speed":1e999}]}]})", "/",
+         "not valid JSON"},
+        {"a float beyond a float's range", R"({"objects":[{"components":[{"type":"Probe","speed":1e39}]}]})",
+         "/objects/0/components/0(Probe)/speed", "a number (finite, within a float's range)"},
+        {"a field value nested 100,000 deep",
+         R"({"objects":[{"components":[{"type":"Probe","values":)" + Nested(100000, "[", "", "]") + "}]}]}", "/",
+         "nested deeper than 128 levels"},
+        {"children nested 20,000 deep",
+         R"({"objects":[)" + Nested(20000, R"({"children":[)", "{}", "]}") + "]}", "/", "nested deeper than 128 levels"},
+        {"an int outside its range", R"({"objects":[{"components":[{"type":"Limited","count":2147483647}]}]})",
+         "/objects/0/components/0(Limited)/count", "outside the field's range 0 to 10"},
+        {"a float outside its range", R"({"objects":[{"components":[{"type":"Limited","size":3}]}]})",
+         "/objects/0/components/0(Limited)/size", "outside the field's range 0.5 to 2"},
+        {"a list longer than allowed", R"({"objects":[{"components":[{"type":"Limited","list":[1,2,3,4]}]}]})",
+         "/objects/0/components/0(Limited)/list", "4 entries; the field holds at most 3"},
+        {"a scene not in the build list", R"({"objects":[{"components":[{"type":"Limited","next":"Nowhere"}]}]})",
+         "/objects/0/components/0(Limited)/next", "scene 'Nowhere' is not in the build list"},
+        {"larger than the limit", R"({"objects":[], "comment":")" + std::string(5u << 20, 'x') + R"("})", "/",
+         "larger than the 4 MiB limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("scenes/T.json", c.text);
+        auto errors = SceneData::CheckSceneFile(root / "scenes/T.json", "scenes/T.json");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].file, "scenes/T.json");
+        EXPECT_EQ(errors[0].path.empty() ? "/" : errors[0].path, c.path);
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].ToString();
+    }
+    Write("scenes/T.json", R"({"objects":[{"components":[{"type":"Limited","count":10,"size":0.5,"list":[1,2,3],"next":"GamePlay"}]}]})");
+    EXPECT_TRUE(SceneData::CheckSceneFile(root / "scenes/T.json", "scenes/T.json").empty()) << "the bounds themselves pass";
+
+    std::filesystem::remove(root / "scenes/T.json");
+    ASSERT_EQ(::mkfifo((root / "scenes/T.json").c_str(), 0600), 0);
+    auto errors = SceneData::CheckSceneFile(root / "scenes/T.json", "scenes/T.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find("not a regular file"), std::string::npos) << "a pipe never blocks the loader";
+}
+
+TEST_F(DataLoadingTest, ObjectsMadeInCodeNestOnlySoDeep) {
+    nlohmann::json deep = nlohmann::json::object();
+    for (int i = 0; i < 100; ++i) deep = nlohmann::json{{"children", nlohmann::json::array({deep})}};
+    std::vector<GameObject*> roots;
+    std::vector<LoadError> errors;
+    EXPECT_FALSE(SceneData::BuildFromJson(nlohmann::json{{"objects", nlohmann::json::array({deep})}}, "scenes/T.json",
+                                          roots, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].message.find("objects nest deeper than 64 levels"), std::string::npos);
+    EXPECT_TRUE(roots.empty());
 }
 
 }  // namespace

@@ -59,9 +59,16 @@ TEST_F(CourseTest, ReadsTheCompactFormAndSaysWhatIsWrong) {
         {R"([["flat", 40]])", R"([["coins", 0, 10, 3, 2, 9]])", "'coins' takes 3 to 4 number(s)"},
         {R"([["flat", 40]])", R"([["spring", 0, 10]])", "unknown course item 'spring'"},
         {R"([["flat", 40]])", R"([["wall", 10, "8"]])", "a number"},
-        {R"([["flat", -3]])", "[]", "positive length"},
+        {R"([["flat", -3]])", "[]", "with a length above 0 and up to 2000"},
+        {R"([["flat", 1e30]])", "[]", "with a length above 0 and up to 2000"},
         {R"([["bump", 3]])", "[]", "unknown track segment 'bump'"},
-        {R"([["up", 1.5]])", "[]", "a count of 1 or more"},
+        {R"([["up", 1.5]])", "[]", "a count of 1 to 50"},
+        {R"([["up", 1000]])", "[]", "a count of 1 to 50"},
+        {R"([["flat", 40]])", R"([["coins", 0.0, 38.0, 100000000, 2]])", "a coin line holds 1 to 100 coins"},
+        {R"([["flat", 40]])", R"([["coins", 0.0, 38.0, 3, 0]])", "coin spacing 0 lies outside 0.5 to 20"},
+        {R"([["flat", 40]])", R"([["obstacle", 1e6, 10]])", "lies off the road"},
+        {R"([["flat", 40]])", R"([["end", 1e9]])", "lies outside -1000 to 50000"},
+        {R"([["flat", 40]])", R"([["ball", 0, 1e39, 8]])", "a number (finite, within a float's range)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.track) + " " + c.items);
@@ -75,6 +82,26 @@ TEST_F(CourseTest, ReadsTheCompactFormAndSaysWhatIsWrong) {
         EXPECT_NE(errors.front().ToString().find(c.error), std::string::npos) << errors.front().ToString();
         EXPECT_NE(errors.front().path.find("/components/1(Course)"), std::string::npos) << errors.front().path;
     }
+}
+
+TEST_F(CourseTest, CountsAndLevelNumbersHaveBounds) {
+    json many = json::array();
+    for (int i = 0; i < 2001; ++i) many.push_back(json::array({"block", 0, 10}));
+    std::vector<vuvad::LoadError> errors;
+    Level({{"track", json::parse(R"([["flat", 40]])")}, {"items", many}}, false, &errors);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().ToString().find("/items: 2001 entries; the field holds at most 2000"), std::string::npos)
+        << errors.front().ToString();
+
+    errors.clear();
+    std::vector<GameObject*> roots;
+    json level = {{"name", "Level"},
+                  {"components", json::array({json{{"type", "LevelBasedParams"}, {"ballUpgradeValue", 2147483647}}})}};
+    EXPECT_FALSE(vuvad::SceneData::BuildFromJson({{"objects", {level}}}, "test", roots, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().ToString().find("ballUpgradeValue: 2147483647 is outside the field's range 2 to 2048"),
+              std::string::npos)
+        << errors.front().ToString();
 }
 
 TEST_F(CourseTest, CoursesThatCannotBePlayedAreReported) {
