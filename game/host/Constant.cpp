@@ -111,7 +111,18 @@ void Constant::openVideo(std::function<void()> action) {
     }
     if (isTest) Log::Info("openVideo test/editor direct reward");
     else Log::Warning("openVideo direct reward on non-Android platform");
-    rewardEvent.Raise();
+    if (!rewardEvent.Empty()) GrantPendingReward();
+}
+
+bool Constant::GrantPendingReward() {
+    if (rewardEvent.Empty()) {
+        Log::Warning("RewardSuccess ignored: no rewarded video is pending");
+        return false;
+    }
+    vuvad::Event<> pending = rewardEvent;
+    rewardEvent.Clear();
+    pending.Raise();
+    return true;
 }
 
 void Constant::openInsert() {
@@ -215,7 +226,7 @@ void RewardNode::Start() {
 
 void RewardNode::RewardSuccess(const std::string& /*message*/) {
     Log::Info("RewardSuccess");
-    if (Constant* c = Constant::Require("RewardNode.RewardSuccess")) c->rewardEvent.Raise();
+    if (Constant* c = Constant::Require("RewardNode.RewardSuccess")) c->GrantPendingReward();
 }
 
 void RewardNode::Describe(vuvad::TypeBuilder<RewardNode>& t) {

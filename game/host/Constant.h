@@ -41,6 +41,9 @@ public:
     int getAge();
     int getPlan();
     void openVideo(std::function<void()> action);
+    // Runs the pending reward action once and forgets it; false (logged) when none is pending, so a
+    // replayed or forged success grants nothing.
+    bool GrantPendingReward();
     void openInsert();
     void openBanner();
     void destroyBanner();

@@ -129,9 +129,22 @@ TEST_F(HostBridgeTest, AndroidVideoRewardsThroughTheMessagePath) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_TRUE(logs.ContainsAt(LogLevel::Info, "RewardSuccess"));
-    Host::PostMessage("RewardNode", "RewardSuccess", "");  // a second success runs it again
+    for (int i = 0; i < 10; ++i) Host::PostMessage("RewardNode", "RewardSuccess", "");
     Frames(1);
-    EXPECT_EQ(second, 2);
+    EXPECT_EQ(second, 1) << "a replayed success grants nothing";
+    EXPECT_TRUE(logs.ContainsAt(LogLevel::Warning, "RewardSuccess ignored: no rewarded video is pending"));
+}
+
+TEST_F(HostBridgeTest, AnEarlySuccessUsesUpTheRequest) {
+    Constant* c = Make(Mode::Android);
+    int grants = 0;
+    c->openVideo([&] { grants++; });
+    Host::PostMessage("RewardNode", "RewardSuccess", "");  // before the video has finished
+    Frames(1);
+    EXPECT_EQ(grants, 1);
+    Frames(240);  // the video's own success finds nothing pending
+    EXPECT_EQ(grants, 1);
+    EXPECT_TRUE(c->rewardEvent.Empty());
 }
 
 TEST_F(HostBridgeTest, MessagesReachOnlyHostCallableOperations) {
