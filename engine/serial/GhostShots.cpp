@@ -104,7 +104,8 @@ struct Failure {};
 
 class Decoder {
 public:
-    explicit Decoder(const nrbf::Document& doc) : doc_(doc), seen_(doc.records.size(), false) {}
+    Decoder(const nrbf::Document& doc, size_t maxShots)
+        : doc_(doc), seen_(doc.records.size(), false), maxShots_(maxShots) {}
 
     GhostList Run() {
         for (size_t i = 0; i < doc_.records.size(); ++i) {
@@ -198,6 +199,8 @@ private:
         GhostList out;
         out.version = static_cast<int32_t>(list.values[layout[2]].AsInt64());
         if (size < 0) Fail(list, fmt::format("negative list size {}", size));
+        if (static_cast<uint64_t>(size) > maxShots_)
+            Fail(list, fmt::format("list size {} is more than the {} shots a ghost file may hold", size, maxShots_));
 
         const Record* items = Target(list, list.values[layout[0]], "_items");
         if (!items) Fail(list, "the list has no item array");
@@ -257,14 +260,15 @@ private:
 
     const nrbf::Document& doc_;
     std::vector<bool> seen_;
+    size_t maxShots_;
 };
 
 }  // namespace
 
-nrbf::Limits GhostLimits() {
+nrbf::Limits GhostLimits(size_t maxShots) {
     nrbf::Limits limits;
-    limits.maxRecords = kMaxGhostShots * kRecordsPerShot + 64;
-    limits.maxValues = kMaxGhostShots * kValuesPerShot + 64;
+    limits.maxRecords = maxShots * kRecordsPerShot + 64;
+    limits.maxValues = maxShots * kValuesPerShot + 64;
     return limits;
 }
 
@@ -314,8 +318,8 @@ std::vector<uint8_t> WriteGhostShots(std::span<const GhostShotData> shots, size_
     return w.Take();
 }
 
-nrbf::Result<GhostList> DecodeGhostShots(const nrbf::Document& doc) {
-    Decoder decoder(doc);
+nrbf::Result<GhostList> DecodeGhostShots(const nrbf::Document& doc, size_t maxShots) {
+    Decoder decoder(doc, maxShots);
     try {
         return decoder.Run();
     } catch (const Failure&) {
@@ -323,10 +327,10 @@ nrbf::Result<GhostList> DecodeGhostShots(const nrbf::Document& doc) {
     }
 }
 
-nrbf::Result<GhostList> ReadGhostShots(std::span<const uint8_t> bytes) {
-    auto doc = nrbf::ReadNrbf(bytes, GhostLimits());
+nrbf::Result<GhostList> ReadGhostShots(std::span<const uint8_t> bytes, size_t maxShots) {
+    auto doc = nrbf::ReadNrbf(bytes, GhostLimits(maxShots));
     if (!doc) return doc.error();
-    return DecodeGhostShots(doc.value());
+    return DecodeGhostShots(doc.value(), maxShots);
 }
 
 }  // namespace vuvad

@@ -45,10 +45,11 @@ std::vector<uint8_t> WriteGhostShots(std::span<const GhostShotData> shots, size_
 // Accepts exactly a list of GhostShot (class and member names and member
 // types checked, library names not) and nothing else in the stream. A missing
 // position reads as (0, 0, 0), a missing rotation as the identity.
-nrbf::Result<GhostList> ReadGhostShots(std::span<const uint8_t> bytes);
-nrbf::Result<GhostList> DecodeGhostShots(const nrbf::Document& doc);
+// A list longer than `maxShots` is refused: the writer's limit is the reader's.
+nrbf::Result<GhostList> ReadGhostShots(std::span<const uint8_t> bytes, size_t maxShots = kMaxGhostShots);
+nrbf::Result<GhostList> DecodeGhostShots(const nrbf::Document& doc, size_t maxShots = kMaxGhostShots);
 
-// The walker limits ReadGhostShots uses: room for kMaxGhostShots shots.
-nrbf::Limits GhostLimits();
+// The walker limits ReadGhostShots uses: room for `maxShots` shots.
+nrbf::Limits GhostLimits(size_t maxShots = kMaxGhostShots);
 
 }  // namespace vuvad

@@ -385,5 +385,15 @@ TEST(GhostShots, RefusesEveryTruncationAndIgnoresTrailingBytes) {
     EXPECT_EQ(list->shots, kShots);
 }
 
+TEST(GhostShots, ReadsNoLongerAListThanTheWriterMayWrite) {
+    const std::vector<GhostShotData> four(4, kShots[0]);
+    const auto bytes = WriteGhostShots(four);
+    EXPECT_TRUE(ReadGhostShots(bytes, 4));
+    const auto refused = ReadGhostShots(bytes, 3);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("list size 4 is more than the 3 shots"), std::string::npos)
+        << refused.error().ToString();
+}
+
 }  // namespace
 }  // namespace vuvad
