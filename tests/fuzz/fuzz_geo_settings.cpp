@@ -7,11 +7,15 @@
 
 #include "apps/vuvad-geo/CheckAdapter.h"
 #include "apps/vuvad-geo/SettingsFile.h"
+#include "apps/vuvad-geo/ToolOutput.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/geo/GeoTypes.h"
+
+// The tool prints status lines from its main; here they go nowhere.
+void geo_tool::PrintStatus(std::string_view) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static vuvad::Engine* engine = [] {
