@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -100,7 +101,35 @@ private:
     bool started_ = false;
     bool effectiveEnabled_ = false;  // OnEnable has run and OnDisable has not
     bool startQueued_ = false;
+    std::uint8_t frameHooks_ = FrameHook::All;  // the updates its class has
+    std::uint8_t listed_ = 0;                   // the update lists that hold it
+    std::uint64_t serial_ = 0;                  // creation order
 };
+
+namespace detail {
+// Per target type: whether each registered component type (by TypeInfo::index) is one. 0 unknown.
+template <class T>
+inline std::vector<std::int8_t> gIsA;
+}  // namespace detail
+
+// The component as a T, or null. A registered type is always created as exactly that type, so
+// the answer is worked out once per type pair and then read from a table.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        const TypeInfo* info = c ? c->typeInfo() : nullptr;
+        if (!info || info->index == TypeInfo::kNoIndex) return dynamic_cast<T*>(c);
+        auto& memo = detail::gIsA<T>;
+        if (info->index >= memo.size()) memo.resize(info->index + 1, 0);
+        std::int8_t& known = memo[info->index];
+        if (known == 0) known = dynamic_cast<T*>(c) ? 1 : -1;
+        return known > 0 ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);  // an interface beside Component
+    }
+}
 
 // The usual base of game components (the original engine's script base class).
 class Behaviour : public Component {};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
@@ -33,7 +32,7 @@ bool Engine::Exists() { return gEngine != nullptr; }
 
 void Engine::Register(GameObject* object) { objects_.emplace_back(object); }
 
-void Engine::RegisterComponent(Component* component) { components_.push_back(component); }
+void Engine::RegisterComponent(Component* component) { component->serial_ = nextSerial_++; }
 
 void Engine::QueueStart(Component& component) {
     if (component.startQueued_ || component.started_) return;
@@ -53,6 +52,31 @@ void Engine::SetEffectiveEnabled(Component& c, bool enabled) {
     else c.OnDisable();
     NotifyEffectiveEnabled(c, enabled);
     if (enabled && !c.started_) QueueStart(c);
+    Relist(c);
+}
+
+void Engine::Relist(Component& c) {
+    const bool want = c.started_ && c.effectiveEnabled_ && !c.pendingDestroy_;
+    const std::uint8_t wanted = want ? c.frameHooks_ : 0;
+    if (wanted == c.listed_) return;
+    auto apply = [&](std::uint8_t hook, UpdateList& list) {
+        if ((wanted & hook) == (c.listed_ & hook)) return;
+        if (wanted & hook) list.Insert(&c, c.serial_);
+        else list.Remove(c.serial_);
+    };
+    apply(FrameHook::FixedUpdate, fixedUpdates_);
+    apply(FrameHook::Update, updates_);
+    apply(FrameHook::LateUpdate, lateUpdates_);
+    c.listed_ = wanted;
+}
+
+std::size_t Engine::UpdatingCount(std::uint8_t frameHook) const {
+    switch (frameHook) {
+        case FrameHook::FixedUpdate: return fixedUpdates_.size();
+        case FrameHook::Update: return updates_.size();
+        case FrameHook::LateUpdate: return lateUpdates_.size();
+        default: return 0;
+    }
 }
 
 void Engine::SuspendAwake() { awakeSuspend_++; }
@@ -74,10 +98,20 @@ void Engine::ResumeAwake(const std::vector<GameObject*>& roots) {
 // ---- frame ----
 
 template <class Fn>
-void Engine::ForEachUpdatable(Fn&& fn) {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->effectiveEnabled_ && !c->IsPendingDestroy()) fn(*c);
+void Engine::RunUpdates(UpdateList& list, Fn&& fn) {
+    list.ForEach([&fn](Component& c) {
+        if (c.started_ && c.effectiveEnabled_ && !c.pendingDestroy_) fn(c);
+    });
+}
+
+template <class Fn>
+void Engine::ForEachLiveComponent(Fn&& fn) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (c.started_ && c.effectiveEnabled_ && !c.pendingDestroy_) fn(c);
+        }
     }
 }
 
@@ -110,7 +144,7 @@ void Engine::RunFrame(float deltaSeconds) {
         c.accumulator -= fixed;
         c.fixedTime += fixed;
         c.inFixedStep = true;
-        ForEachUpdatable([](Component& comp) { comp.FixedUpdate(); });
+        RunUpdates(fixedUpdates_, [](Component& comp) { comp.FixedUpdate(); });
         for (auto& [type, sys] : systems_) sys->FixedStep(static_cast<float>(fixed));
         ResumeRoutines(WaitKind::FixedStep);
         c.inFixedStep = false;
@@ -119,10 +153,10 @@ void Engine::RunFrame(float deltaSeconds) {
     }
 
     RunStarts();
-    ForEachUpdatable([](Component& comp) { comp.Update(); });
+    RunUpdates(updates_, [](Component& comp) { comp.Update(); });
     ResumeRoutines(WaitKind::Frame);
     RunDelayedCalls();
-    ForEachUpdatable([](Component& comp) { comp.LateUpdate(); });
+    RunUpdates(lateUpdates_, [](Component& comp) { comp.LateUpdate(); });
     for (auto& [type, sys] : systems_) sys->AfterLateUpdate(c.deltaTime);
     for (auto& [type, sys] : systems_) sys->Render();
     ResumeRoutines(WaitKind::EndOfFrame);
@@ -147,6 +181,7 @@ void Engine::RunStarts() {
         if (!c->effectiveEnabled_ || c->IsPendingDestroy()) continue;  // queued again when enabled
         c->started_ = true;
         c->Start();
+        Relist(*c);
     }
     startQueue_.clear();
 }
@@ -314,34 +349,49 @@ void Engine::MarkForDestroy(Object& object, float delay) {
                    "'. Destroy the game object instead.");
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(&object)) {
-        std::function<void(GameObject&)> mark = [&](GameObject& o) {
-            o.pendingDestroy_ = true;
-            for (Transform* c : o.transform().children()) mark(c->gameObject());
-        };
-        mark(*go);
-        return;
+    if (auto* go = dynamic_cast<GameObject*>(&object)) return MarkObjectTree(*go);
+    auto& c = static_cast<Component&>(object);
+    if (c.pendingDestroy_) return;
+    c.pendingDestroy_ = true;
+    Relist(c);
+    doomedComponents_.emplace_back(&c);
+}
+
+// Every object newly marked is listed, so the sweep finds the roots among the marked alone.
+void Engine::MarkObjectTree(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->pendingDestroy_) {
+            o->pendingDestroy_ = true;
+            doomedObjects_.emplace_back(o);
+        }
+        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
     }
-    object.pendingDestroy_ = true;
 }
 
 void Engine::DestroyComponentNow(Component& c) {
     StopRoutinesOf(c);
     SetEffectiveEnabled(c, false);
+    Relist(c);
     if (c.awoken_) c.OnDestroy();
 }
 
-void Engine::DestroyObjectNow(GameObject& root, std::vector<GameObject*>& subtree) {
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        subtree.push_back(&o);
-        for (Transform* c : o.transform().children()) collect(c->gameObject());
-    };
-    collect(root);
+// One root and its subtree, visited once: OnDisable for the whole subtree, then OnDestroy, parents
+// before children. Notes the living parents that lose children.
+void Engine::DestroyObjectNow(GameObject& root, std::vector<Transform*>& livingParents) {
+    std::vector<GameObject*> subtree{&root};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
     for (GameObject* o : subtree) {
         o->pendingDestroy_ = true;
-        for (auto& comp : o->components_) comp->pendingDestroy_ = true;
+        o->swept_ = true;
+        for (auto& comp : o->components_) {
+            comp->pendingDestroy_ = true;
+            Relist(*comp);
+        }
     }
-    // OnDisable for the whole subtree, then OnDestroy, as the original engine does.
     for (GameObject* o : subtree)
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -351,53 +401,55 @@ void Engine::DestroyObjectNow(GameObject& root, std::vector<GameObject*>& subtre
     for (GameObject* o : subtree)
         for (std::size_t i = 0; i < o->components_.size(); ++i)
             if (o->components_[i]->awoken_ && o->components_[i].get() != o->transform_) o->components_[i]->OnDestroy();
-    if (Transform* parent = root.transform().parent()) std::erase(parent->children_, &root.transform());
-    root.transform().parent_ = nullptr;
+    // Children a callback put under a dying object leave it and die in the next round; one a
+    // callback moved away is taken from its new parent.
+    for (GameObject* o : subtree) {
+        for (Transform* c : o->transform().children())
+            if (!c->gameObject().swept_) {
+                c->parent_ = nullptr;
+                MarkObjectTree(c->gameObject());
+            }
+        if (Transform* p = o->transform().parent(); p && !p->gameObject().swept_) livingParents.push_back(p);
+    }
 }
 
 void Engine::SweepDestroyed() {
     if (sweeping_) return;
     sweeping_ = true;
-    for (int round = 0; round < 16; ++round) {
-        std::vector<Ref<GameObject>> roots;
+    // Callbacks may destroy more: what they mark waits for the next round, so it gets its calls too.
+    for (int round = 0; round < 16 && (!doomedObjects_.empty() || !doomedComponents_.empty()); ++round) {
+        std::vector<Ref<GameObject>> marked;
+        marked.swap(doomedObjects_);
         std::vector<Ref<Component>> comps;
-        for (auto& o : objects_) {
-            if (o->pendingDestroy_) {
+        comps.swap(doomedComponents_);
+
+        std::vector<Ref<GameObject>> roots;
+        for (auto& ref : marked)
+            if (GameObject* o = ref.get()) {
                 Transform* p = o->transform().parent();
-                if (!p || !p->gameObject().pendingDestroy_) roots.emplace_back(o.get());
-            } else {
-                for (auto& c : o->components_)
-                    if (c->pendingDestroy_) comps.emplace_back(c.get());
+                if (!p || !p->gameObject().pendingDestroy_) roots.push_back(ref);
             }
+        std::vector<Transform*> parents;  // living parents that lose children
+        for (auto& ref : roots) {
+            GameObject* o = ref.get();
+            if (o && !o->swept_) DestroyObjectNow(*o, parents);
         }
-        if (roots.empty() && comps.empty()) break;
-        std::vector<GameObject*> doomed;
-        for (auto& r : roots)
-            if (GameObject* o = r.get()) DestroyObjectNow(*o, doomed);
-        for (auto& cr : comps)
-            if (Component* c = cr.get()) DestroyComponentNow(*c);
-        // Free memory: components first (their objects stay), then whole objects.
-        std::unordered_set<const Component*> deadComponents;
-        for (auto& cr : comps)
-            if (Component* c = cr.get()) {
-                deadComponents.insert(c);
-                auto& list = c->gameObject_->components_;
-                auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-                if (it != list.end()) {
-                    it->release();
-                    list.erase(it);
-                }
+        std::vector<Component*> deadComponents;
+        for (auto& ref : comps)
+            if (Component* c = ref.get(); c && !c->gameObject_->pendingDestroy_) {
+                DestroyComponentNow(*c);
+                deadComponents.push_back(c);
             }
-        // Objects marked by callbacks of this round wait for the next one, so they get theirs too.
-        std::unordered_set<const GameObject*> doomedSet(doomed.begin(), doomed.end());
-        std::unordered_set<const Component*> deadObjectComponents;
-        for (GameObject* o : doomed)
-            for (auto& c : o->components_) deadObjectComponents.insert(c.get());
-        std::erase_if(components_, [&](Component* c) {
-            return deadComponents.count(c) > 0 || deadObjectComponents.count(c) > 0;
-        });
-        for (const Component* c : deadComponents) delete c;
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return doomedSet.count(o.get()) > 0; });
+
+        for (Transform* p : parents)
+            std::erase_if(p->children_, [](const Transform* t) { return t->gameObject().swept_; });
+        for (Component* c : deadComponents) {
+            auto& list = c->gameObject_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);  // frees it
+        }
+        if (!roots.empty())
+            std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->swept_; });
     }
     sweeping_ = false;
 }
@@ -413,13 +465,13 @@ void Engine::DestroyAllNow(bool includePersistent) {
 void Engine::UnloadSceneObjects() { DestroyAllNow(false); }
 
 void Engine::SendApplicationPause(bool paused) {
-    ForEachUpdatable([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 void Engine::SendApplicationFocus(bool focused) {
-    ForEachUpdatable([focused](Component& c) { c.OnApplicationFocus(focused); });
+    ForEachLiveComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 void Engine::SendApplicationQuit() {
-    ForEachUpdatable([](Component& c) { c.OnApplicationQuit(); });
+    ForEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
 }
 
 // ---- hooks for awaitables ----

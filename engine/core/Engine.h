@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/UpdateList.h"
 
 namespace vuvad {
 
@@ -82,8 +84,8 @@ public:
     void ResumeAwake(const std::vector<GameObject*>& roots);
     bool awakeSuspended() const { return awakeSuspend_ > 0; }
 
-    // Raised after a scene finished loading (name, build index).
-    std::vector<std::function<void(const std::string&, int)>> sceneLoadedHooks;
+    // Raised after a scene finished loading and its objects woke (name, build index).
+    Event<const std::string&, int>& sceneLoaded() { return sceneLoaded_; }
 
     struct Clock {
         double time = 0, unscaledTime = 0, fixedTime = 0, realTime = 0;
@@ -94,31 +96,26 @@ public:
         bool inFixedStep = false;
     };
     const Clock& clock() const { return clock_; }
-    Clock& mutableClock() { return clock_; }
+    // Clamped at 0: a negative scale would run time backwards.
+    void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
 
     // Internals used by components.
     RoutineHandle StartRoutine(Component& owner, Routine routine);
-    RoutineHandle StartNestedRoutine(std::uint32_t parentSlot, Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(Component& owner);
     bool IsRoutineRunning(RoutineHandle handle) const;
-    void SetRoutineWait(Routine::Handle h, WaitState wait);
     std::size_t RoutineCount() const;
 
     void AddInvoke(Component& owner, const OperationInfo& op, float delay, float repeatRate);
     void CancelInvokes(Component& owner, std::string_view operation);  // empty = all
     bool HasInvoke(const Component& owner, std::string_view operation) const;
 
-    void MarkForDestroy(Object& object, float delay);
-    void Register(GameObject* object);
-    void RegisterComponent(Component* component);
-    void QueueStart(Component& component);
-    void NotifyEffectiveEnabled(Component& component, bool enabled);
-    // Runs OnEnable (and queues Start) or OnDisable when the component's effective state changes.
-    void SetEffectiveEnabled(Component& component, bool enabled);
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
+
+    // Components on each update list (the ones that override it and are started and enabled).
+    std::size_t UpdatingCount(std::uint8_t frameHook) const;
 
 private:
     struct RoutineSlot {
@@ -141,6 +138,28 @@ private:
         double due;
     };
 
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend void Destroy(Object* object, float delay);
+    friend RoutineHandle detail::StartNested(std::uint32_t parentSlot, Routine routine);
+    friend void detail::SetWait(Routine::Handle h, WaitState wait);
+
+    void Register(GameObject* object);
+    void RegisterComponent(Component* component);
+    void QueueStart(Component& component);
+    void NotifyEffectiveEnabled(Component& component, bool enabled);
+    // Runs OnEnable (and queues Start) or OnDisable when the component's effective state changes.
+    void SetEffectiveEnabled(Component& component, bool enabled);
+    // Puts the component on the update lists it belongs on now, or takes it off them.
+    void Relist(Component& component);
+    void MarkForDestroy(Object& object, float delay);
+    void MarkObjectTree(GameObject& root);
+    RoutineHandle StartNestedRoutine(std::uint32_t parentSlot, Routine routine);
+    void SetRoutineWait(Routine::Handle h, WaitState wait);
+    template <class Fn>
+    void RunUpdates(UpdateList& list, Fn&& fn);
+
     void RunStarts();
     void ResumeRoutines(WaitKind phase);
     bool WaitOver(const RoutineSlot& slot, WaitKind phase) const;
@@ -148,17 +167,22 @@ private:
     void FreeSlot(std::uint32_t index);
     void RunDelayedCalls();
     void SweepDestroyed();
-    void DestroyObjectNow(GameObject& root, std::vector<GameObject*>& subtree);
+    void DestroyObjectNow(GameObject& root, std::vector<Transform*>& livingParents);
     void DestroyComponentNow(Component& component);
     template <class Fn>
-    void ForEachUpdatable(Fn&& fn);
+    void ForEachLiveComponent(Fn&& fn);
 
     FrameSettings settings_;
+    Event<const std::string&, int> sceneLoaded_;
     Clock clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order; pruned in the sweep
+    std::uint64_t nextSerial_ = 1;
+    UpdateList fixedUpdates_, updates_, lateUpdates_;
+    // Marked for the end of the frame: every marked object (not only roots) and component.
+    std::vector<Ref<GameObject>> doomedObjects_;
+    std::vector<Ref<Component>> doomedComponents_;
     std::vector<Ref<Component>> startQueue_;
     std::deque<RoutineSlot> routines_;
     std::vector<std::uint32_t> freeRoutineSlots_;
@@ -174,7 +198,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     for (auto& o : Engine::Instance().objects()) {
         if (o->IsPendingDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsPendingDestroy()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsPendingDestroy()) out.push_back(t);
     }
     return out;
 }
@@ -184,7 +208,7 @@ T* FindObjectOfType(bool includeInactive) {
     for (auto& o : Engine::Instance().objects()) {
         if (o->IsPendingDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
         for (auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsPendingDestroy()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsPendingDestroy()) return t;
     }
     return nullptr;
 }

@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name) {
     transform_->gameObject_ = this;
     transform_->typeInfo_ = TypeRegistry::Instance().Get<Transform>();
     transform_->awoken_ = transform_->started_ = true;
+    transform_->frameHooks_ = 0;
     components_.push_back(std::move(t));
 }
 
@@ -72,14 +73,16 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     }
     auto c = type.create();
     Component* raw = c.get();
-    AttachComponent(std::move(c), &type);
+    AttachComponent(std::move(c), &type, type.frameHooks);
     return raw;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type,
+                                 std::uint8_t frameHooks) {
     Component* c = component.get();
     c->gameObject_ = this;
     c->typeInfo_ = type;
+    c->frameHooks_ = frameHooks;
     components_.push_back(std::move(component));
     Engine& engine = Engine::Instance();
     engine.RegisterComponent(c);

@@ -33,7 +33,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         auto* c = new T(std::forward<Args>(args)...);
-        AttachComponent(std::unique_ptr<Component>(c), TypeRegistry::Instance().Get<T>());
+        AttachComponent(std::unique_ptr<Component>(c), TypeRegistry::Instance().Get<T>(), FrameHooksOf<T>());
         return c;
     }
     Component* AddComponent(const TypeInfo& type);
@@ -41,14 +41,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsPendingDestroy()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsPendingDestroy()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsPendingDestroy()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsPendingDestroy()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -68,7 +68,7 @@ public:
 
 private:
     explicit GameObject(std::string name);
-    void AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type);
+    void AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type, std::uint8_t frameHooks);
     void RefreshActive(bool parentActive);
     void ApplyActiveChange(bool nowActive);
     friend class Engine;
@@ -80,6 +80,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
+    bool swept_ = false;  // destroyed in the running sweep round: freed at its end
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -68,7 +68,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     history_.push_back(name);
     for (auto& [type, sys] : engine.systems()) sys->AfterSceneLoad();
     engine.ResumeAwake(roots);
-    for (auto& hook : engine.sceneLoadedHooks) hook(active_.name, active_.buildIndex);
+    engine.sceneLoaded().Raise(active_.name, active_.buildIndex);
     return true;
 }
 

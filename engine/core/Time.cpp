@@ -22,7 +22,7 @@ void Time::SetFixedDeltaTime(float seconds) {
 float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
 float Time::smoothDeltaTime() { return C().smoothDeltaTime; }
 float Time::timeScale() { return C().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Instance().mutableClock().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) { Engine::Instance().SetTimeScale(scale); }
 float Time::realtimeSinceStartup() { return static_cast<float>(C().realTime); }
 std::int64_t Time::frameCount() { return C().frameCount; }
 bool Time::inFixedTimeStep() { return C().inFixedStep; }

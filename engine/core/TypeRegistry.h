@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -35,11 +36,35 @@ struct OperationInfo {
     std::function<bool(const void* memberPointer, std::size_t size)> matches;
 };
 
+// The frame updates a component class has (bits of FrameHook). A class that does not override
+// an update is never visited for it.
+namespace FrameHook {
+inline constexpr std::uint8_t FixedUpdate = 1, Update = 2, LateUpdate = 4, All = 7;
+}
+
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+    using Base = void (Component::*)();
+    std::uint8_t hooks = 0;
+    // An override we cannot name (protected, private) counts as one.
+    if constexpr (!requires { &T::FixedUpdate; }) hooks |= FrameHook::FixedUpdate;
+    else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) hooks |= FrameHook::FixedUpdate;
+    if constexpr (!requires { &T::Update; }) hooks |= FrameHook::Update;
+    else if constexpr (!std::is_same_v<decltype(&T::Update), Base>) hooks |= FrameHook::Update;
+    if constexpr (!requires { &T::LateUpdate; }) hooks |= FrameHook::LateUpdate;
+    else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) hooks |= FrameHook::LateUpdate;
+    return hooks;
+}
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for plain records
+    std::uint8_t frameHooks = FrameHook::All;
+    // Dense number of a registered component type (lookups by type use it); none for the rest.
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+    std::size_t index = kNoIndex;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::function<void*(void*)> toBase;         // declaring type pointer -> base pointer
@@ -81,6 +106,7 @@ public:
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
+    std::size_t componentTypes_ = 0;
 };
 
 }  // namespace vuvad
@@ -242,6 +268,10 @@ TypeInfo& TypeRegistry::Register(std::string name) {
     info->type = std::type_index(typeid(T));
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info->create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info->frameHooks = FrameHooksOf<T>();
+        info->index = componentTypes_++;
     }
     if constexpr (std::is_base_of_v<Object, T>) {
         info->fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };

@@ -39,7 +39,7 @@ void RegisterHealthTypes() {
 
 void InstallStartupHook(vuvad::Engine& engine) {
     auto fired = std::make_shared<bool>(false);
-    engine.sceneLoadedHooks.push_back([fired](const std::string& name, int /*buildIndex*/) {
+    engine.sceneLoaded().Add([fired](const std::string& name, int /*buildIndex*/) {
         if (*fired) return;
         *fired = true;
         if (name != kHealthScene) vuvad::Engine::Instance().scenes().LoadScene(kHealthScene);

@@ -55,7 +55,7 @@ void PrefListner::StartListening() {
     Report(engine.scenes().GetActiveScene().name);
     if (!s.hooked) {
         s.hooked = true;
-        engine.sceneLoadedHooks.push_back([](const std::string& name, int) { Report(name); });
+        engine.sceneLoaded().Add([](const std::string& name, int) { Report(name); });
     }
 }
 
