@@ -4,13 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TransformFeed.h"
 
 namespace vuvad {
 namespace {
 std::uint64_t gVersionCounter = 1;
 }
 
-void Transform::Touch() { version_ = ++gVersionCounter; }
+void Transform::Touch() {
+    version_ = ++gVersionCounter;
+    TransformFeed::Note(*this);
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;

@@ -75,12 +75,14 @@ private:
     void Touch();
     friend class GameObject;
     friend class Engine;
+    friend class TransformFeed;
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 1;
+    std::uint32_t feedBits_ = 0;  // the transform feeds that list it
 };
 
 }  // namespace vuvad

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformFeed.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIInputSystem.h"
 
 namespace vuvad {
 
@@ -40,6 +42,7 @@ Vector2 Canvas::ScreenSize() { return gScreen; }
 
 void Canvas::SetScreenSize(Vector2 pixels) {
     gScreen = Vector2(std::max(pixels.x, 0.0f), std::max(pixels.y, 0.0f));
+    for (Canvas* c : RootsInDrawOrder()) c->laidOutScale_ = 0;  // lays every canvas out again
     LayoutAll();
 }
 
@@ -56,8 +59,21 @@ std::vector<Canvas*> Canvas::RootsInDrawOrder() {
     return out;
 }
 
+// Rectangles follow their anchors when something moved, re-parented or changed size; setters lay
+// their own subtree out at once, so what is left is transform moves and a new screen scale.
 void Canvas::LayoutAll() {
-    for (Canvas* c : RootsInDrawOrder()) RefreshRect(*c);
+    UIInputSystem* ui = UIInputSystem::Get();
+    const bool all = !ui || !ui->laidOut_;  // moves before the feed existed are not in it
+    if (ui) ui->laidOut_ = true;
+    for (Canvas* c : RootsInDrawOrder())
+        if (float scale = c->scaleFactor(); all || scale != c->laidOutScale_) {
+            c->laidOutScale_ = scale;
+            RefreshRect(*c);
+        }
+    if (!ui) return;  // nobody keeps the moves: everything was laid out
+    ui->movedSinceLayout_.Drain([](Transform& t) {
+        if (auto* r = t.gameObject().GetComponent<RectTransform>()) r->Refresh();
+    });
 }
 
 void Canvas::Awake() {
@@ -67,6 +83,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     EnabledCanvases().emplace_back(this);
+    laidOutScale_ = scaleFactor();
     RefreshRect(*this);
 }
 

@@ -25,7 +25,8 @@ public:
 
     // Enabled root canvases, the first drawn first (the last is on top).
     static std::vector<Canvas*> RootsInDrawOrder();
-    // Brings every canvas's rectangles up to date (before hit-testing or drawing).
+    // Brings every canvas's rectangles up to date (before hit-testing or drawing); costs nothing
+    // when nothing moved.
     static void LayoutAll();
 
     void Awake() override;
@@ -36,6 +37,7 @@ public:
 
 private:
     std::uint64_t serial_ = 0;
+    float laidOutScale_ = 0;  // the scale factor of the last full layout
 };
 
 // How a root canvas maps canvas units to screen pixels.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TransformFeed.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -54,6 +55,9 @@ private:
     void Drag(PointerState& s, bool mayBegin);
     void Release(PointerState& s, GameObject* over);
 
+    friend class Canvas;
+    TransformFeed movedSinceLayout_;  // what the next layout looks at
+    bool laidOut_ = false;
     std::map<int, PointerState> pointers_;
     std::vector<UiPointer> queued_;
     PointerSource source_;
