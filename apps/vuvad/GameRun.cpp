@@ -96,6 +96,9 @@ bool GameRun::Start() {
     if (options_.mode == "merge") {
         GameData::MyScripts::PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::GameMode::Merge);
         modeScene = GameData::MyScripts::Scenes::GamePlay;
+    } else if (options_.mode == "rolling") {
+        GameData::MyScripts::PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::GameMode::RollingBall);
+        modeScene = GameData::MyScripts::ModeName(GameData::MyScripts::GameMode::RollingBall);
     }
     // A normal launch passes the health screen first; --scene is for working on one scene.
     if (!options_.scene && !modeScene) game::host::InstallStartupHook(*impl_->engine);

@@ -6,6 +6,7 @@
 #include "engine/core/Value.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
+#include "game/rollingball/GamePlayManager.h"
 #include "game/shell/GamePlayManager.h"
 
 namespace game::rewards {
@@ -22,8 +23,14 @@ GamePlayManager* MergeManager(const std::string& reward) {
     return nullptr;
 }
 
-// The rolling-ball manager and the card panel live in scenes and libraries of their own: they are
-// reached by their registered operation, the way scene data reaches them.
+RollingBall::MyScripts::GamePlayManager* RollingManager(const std::string& reward) {
+    if (auto* m = RollingBall::MyScripts::GamePlayManager::Instance()) return m;
+    Log::Warning("Callbacks: reward '" + reward + "' needs the rolling-ball level manager, which is not in this scene");
+    return nullptr;
+}
+
+// The card panel lives in a library of its own: it is reached by its registered operation, the
+// way scene data reaches it.
 void CallOnFirstInScene(const char* typeName, const char* operation, const std::string& reward) {
     if (vuvad::Engine::Exists()) {
         for (auto& object : vuvad::Engine::Instance().objects()) {
@@ -67,9 +74,9 @@ void Callbacks::RewardedAdWatched() {
         if (auto* m = MergeManager(type)) m->DownGradeWall();
     } else if (type == SkipLevelString) {
         OnRewardSkipLevel.Raise();
-        CallOnFirstInScene(nullptr, "RewardNextLevel", type);
+        if (auto* m = RollingManager(type)) m->RewardNextLevel();
     } else if (type == RefillBallsString) {
-        CallOnFirstInScene(nullptr, "RewardRefillBalls", type);
+        if (auto* m = RollingManager(type)) m->RewardRefillBalls();
     } else if (type == MiniWheelString) {
         OnRewardMiniWheel.Raise();
     } else if (type == RollingBallSkinRewardString) {

@@ -26,6 +26,8 @@
 #include "game/misc/MiscTypes.h"
 #include "game/rewards/RewardsTypes.h"
 #include "game/rewards/RewardsUiTypes.h"
+#include "game/rollingball/RollingBallTypes.h"
+#include "game/rollingball/content/RollingCourseTypes.h"
 #include "game/shell/BootTypes.h"
 #include "game/shell/MergeFlowTypes.h"
 #include "game/shell/ShellTypes.h"
@@ -59,6 +61,8 @@ void RegisterAllTypes() {
     game::rewards::RegisterRewardsTypes();
     game::rewards::RegisterRewardsUiTypes();
     game::misc::RegisterMiscTypes();
+    RollingBall::MyScripts::RegisterRollingBallTypes();
+    RollingBall::MyScripts::RegisterRollingCourseTypes();
 }
 
 void SetUpEngine(vuvad::Engine& engine, std::unique_ptr<vuvad::AudioBackend> audio) {
