@@ -21,6 +21,7 @@
 #include "engine/platform/HostTransport.h"
 #include "game/host/HealthTypes.h"
 #include "game/bot/MergeBot.h"
+#include "game/bot/RollingBot.h"
 #include "game/common/Names.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/setup/GameSetup.h"
@@ -29,6 +30,7 @@ struct GameRun::Impl {
     std::unique_ptr<vuvad::Engine> engine;
     std::shared_ptr<SimulatedHost> host;
     game::bot::MergeBot* bot = nullptr;  // owned by the input system
+    game::bot::RollingBot* rollingBot = nullptr;
 };
 
 GameRun::GameRun(const RunOptions& options) : options_(options), impl_(new Impl) {}
@@ -90,7 +92,10 @@ bool GameRun::Start() {
         }
         impl_->engine->GetSystem<InputSystem>()->AddSource<ScriptedInput>(std::move(*script));
     }
-    if (options_.bot) impl_->bot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::MergeBot>();
+    if (options_.bot && options_.mode == "rolling")
+        impl_->rollingBot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::RollingBot>();
+    else if (options_.bot)
+        impl_->bot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::MergeBot>();
     // A mode run goes straight to the mode's scene, as if it had been picked on the splash screen.
     std::optional<std::string> modeScene;
     if (options_.mode == "merge") {
@@ -110,7 +115,10 @@ bool GameRun::Start() {
     return impl_->engine->scenes().LoadSceneNow(first);
 }
 
-int GameRun::levelsPlayed() const { return impl_->bot ? impl_->bot->levelsPlayed() : 0; }
+int GameRun::levelsPlayed() const {
+    if (impl_->rollingBot) return impl_->rollingBot->coursesPlayed();
+    return impl_->bot ? impl_->bot->levelsPlayed() : 0;
+}
 
 void GameRun::Frame(float seconds) {
     impl_->engine->RunFrame(seconds);
@@ -139,6 +147,13 @@ bool GameRun::WriteSummary(const std::string& path) const {
             levels.push_back({{"level", l.level}, {"outcome", l.outcome}, {"ballValue", l.ballValue},
                               {"revivesUsed", l.revivesUsed}, {"coins", l.coins}, {"gameSeconds", l.gameSeconds}});
         j["levels"] = levels;
+    }
+    if (impl_->rollingBot) {
+        nlohmann::json courses = nlohmann::json::array();
+        for (const auto& c : impl_->rollingBot->courses())
+            courses.push_back({{"level", c.course}, {"outcome", c.outcome}, {"livesUsed", c.livesUsed},
+                               {"refills", c.refills}, {"gameSeconds", c.gameSeconds}});
+        j["levels"] = courses;
     }
     std::string error;
     if (!WriteFileAtomically(path, j.dump(2) + "\n", &error)) {

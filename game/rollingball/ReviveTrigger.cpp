@@ -21,6 +21,8 @@ void ReviveTrigger::OnTriggerEnter(vuvad::Collider& other) {
     if (!manager) return;
     vuvad::Rigidbody* body = other.attachedRigidbody();
     vuvad::GameObject& ball = body ? body->gameObject() : other.gameObject();
+    // Two catch zones entered in one step cost one life: the first has already put the ball back.
+    if (auto* zone = GetComponent<vuvad::Collider>(); zone && !zone->bounds().Intersects(other.bounds())) return;
     auto* movement = ball.GetComponent<BallMovement>();
     const Vector3 lastPos = movement ? movement->GetBallLastPos() : ball.transform().position();
 
@@ -36,7 +38,6 @@ void ReviveTrigger::OnTriggerEnter(vuvad::Collider& other) {
         vuvad::Log::Error("ReviveTrigger: no revive point on this course; respawning where the ball left the track");
     }
 
-    vuvad::Log::Info("ReviveTrigger '" + gameObject().name() + "': ball at " + std::to_string(ball.transform().position().y) + " z " + std::to_string(ball.transform().position().z));
     if (!manager->IsAlive()) {
         manager->LivesExhausted(position, rotation, kFailDelay);
         return;

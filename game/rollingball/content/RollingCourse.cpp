@@ -102,6 +102,7 @@ namespace RollingBall::MyScripts {
 namespace {
 
 constexpr float kTurnStep = 15.0f;  // degrees per curve piece
+constexpr float kDiscBridge = 3.0f;
 
 Json Vec(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
 
@@ -281,12 +282,18 @@ void Circles(Layout& L, float radius, float speed, std::vector<float> dirs) {
     Json discs = Json::array(), rotations = Json::array();
     Vector3 c = L.at.p;
     for (std::size_t i = 0; i < dirs.size(); ++i) {
-        c += L.at.dir() * (radius + 0.1f);
+        if (i > 0) {
+            // Round discs meet at a point only: a short bridge joins them.
+            L.at.p = c;
+            L.Slab(kDiscBridge, 0, true);
+            c = L.at.p;
+        }
+        c += L.at.dir() * (radius + 0.05f);
         const std::string disc = name + "Disc" + std::to_string(i);
         discs.push_back(Disc(disc, c, radius));
         rotations.push_back(Json{{"rigidbody", disc + "#Rigidbody"}, {"clockwise", dirs[i] > 0}});
         L.Catch(c, L.at.yaw, 2 * radius);
-        c += L.at.dir() * (radius + 0.1f);
+        c += L.at.dir() * (radius + 0.05f);
     }
     L.track.push_back(Json{{"name", name},
                            {"components", Json::array({Json{{"type", "RotateRigidbodies"},
