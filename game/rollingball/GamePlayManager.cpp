@@ -25,18 +25,12 @@ using vuvad::Quaternion;
 using vuvad::Vector3;
 using Store = GameData::MyScripts::PlayerPrefsHandler;
 
-namespace {
-constexpr int kRollingBallMode = 2;
-}
-
 int GamePlayManager::NextCourse(int n) { return n <= PlayerPrefsHandler::TotalLevels - 2 ? n + 1 : 0; }
 int GamePlayManager::PreviousCourse(int n) { return n <= 0 ? PlayerPrefsHandler::TotalLevels - 1 : n - 1; }
 std::string GamePlayManager::CourseResource(int n) { return std::string(LevelsFolder) + LevelsPath + std::to_string(n); }
 
 void GamePlayManager::Awake() {
     instance_ = vuvad::Ref<GamePlayManager>(this);
-    // A run that opens this scene straight away (not from the carousel) is in this mode too.
-    if (Store::CurrentMode() != kRollingBallMode) Store::SetCurrentMode(kRollingBallMode);
 }
 
 void GamePlayManager::OnDestroy() {

@@ -17,6 +17,8 @@ public:
     void SetOnScreenHold(bool hold) { onScreenHold = hold; }
 
     void Update() override;
+    // A hidden reader sees no release: it lets go, so the last swipe does not steer on.
+    void OnDisable() override { Released(); }
 
     static void Describe(vuvad::TypeBuilder<Swerve>& t);
 
