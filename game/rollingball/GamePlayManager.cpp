@@ -14,7 +14,9 @@
 #include "game/rollingball/PlayerPrefsHandler.h"
 #include "game/rollingball/VibrationManager.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/GameMode.h"
+#include "game/common/PlayerPrefsHandler.h"
+#include "game/rewards/RemoteSettings.h"
 #include "game/shell/SoundController.h"
 
 namespace RollingBall::MyScripts {
@@ -41,7 +43,7 @@ void GamePlayManager::Start() {
     if (auto* sound = SoundController::Instance()) sound->PlayRollingBallBgMusic();
     if (auto* ads = game::rewards::AdsCaller::Instance()) {
         ads->ShowBanner();
-        if (Store::InterType == "Timer") ads->StartAdTimer();
+        if (game::rewards::RemoteSettings::InterType == "Timer") ads->StartAdTimer();
     }
     LoadCourse();
     Invoke(&GamePlayManager::StartLevel, kStartDelay);
@@ -125,7 +127,7 @@ vuvad::Routine GamePlayManager::LevelCompleteSequence(float delay) {
         co_return;
     }
     ShowLevelCompleteAd();
-    StartMode(Store::RollingBallModeName);
+    StartMode(GameData::MyScripts::ModeName(GameData::MyScripts::GameMode::RollingBall));
 }
 
 void GamePlayManager::ShowLevelCompleteAd() {
@@ -190,11 +192,11 @@ void GamePlayManager::RewardRefillBalls() {
 
 void GamePlayManager::RewardNextLevel() {
     AdvanceCourse();
-    StartMode(Store::RollingBallModeName);
+    StartMode(GameData::MyScripts::ModeName(GameData::MyScripts::GameMode::RollingBall));
 }
 
 void GamePlayManager::StartMode(const std::string& modeName) {
-    Store::SetCurrentMode(GameData::MyScripts::GameManager::GetModeNo(modeName));
+    Store::SetCurrentMode(GameData::MyScripts::ModeOfName(modeName));
     if (auto* gm = GameData::MyScripts::GameManager::Instance()) gm->StartMode(modeName);
     else Log::Warning("GamePlayManager.StartMode: no game manager; mode '" + modeName + "' is not started");
 }

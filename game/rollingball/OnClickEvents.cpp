@@ -8,14 +8,15 @@
 #include "game/rollingball/GamePlayManager.h"
 #include "game/rollingball/GamePlayUIManager.h"
 #include "game/rollingball/PlayerPrefsHandler.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/GameMode.h"
 #include "game/shell/SoundController.h"
 
 namespace RollingBall::MyScripts {
 
 using game::rewards::Callbacks;
 using P = PlayerPrefsHandler;
-using Store = GameData::MyScripts::PlayerPrefsHandler;
+using GameData::MyScripts::GameMode;
+using GameData::MyScripts::ModeName;
 
 void OnClickEvents::Perform() {
     if (auto* sound = GameData::MyScripts::SoundController::Instance()) sound->PlayBtnClickSound();
@@ -32,12 +33,12 @@ void OnClickEvents::Perform() {
         menus->HideAllSubMenus();
     } else if (b == P::Home) {
         if (auto* ads = game::rewards::AdsCaller::Instance()) ads->EndAdTimer();
-        if (manager) manager->StartMode(Store::MergeModeName);
+        if (manager) manager->StartMode(ModeName(GameMode::Merge));
     } else if (b == P::NextComplete) {
-        if (manager) manager->StartMode(Store::RollingBallModeName);
+        if (manager) manager->StartMode(ModeName(GameMode::RollingBall));
     } else if (b == P::Replay) {
         if (auto* bridge = game::host::Constant::Require("OnClickEvents.Replay")) bridge->changeState(3);
-        if (manager) manager->StartMode(Store::RollingBallModeName);
+        if (manager) manager->StartMode(ModeName(GameMode::RollingBall));
     } else if (b == P::BallCustomization) {
         if (CameraController* camera = manager->GetCameraController()) camera->SetViewForBallSelection();
         menus->SwitchMenu(P::BallCustomization);
