@@ -179,7 +179,10 @@ bool GamePlayManager::BuildLevel(int index) {
 Transform* GamePlayManager::StartPoint() const {
     // The level built here, or (infinite mode builds none) the saved level number itself.
     int n = levelIndex_ >= 0 ? levelIndex_ : SavedLevelNumber(false);
-    if (!playerPositions || n >= playerPositions->childCount()) return nullptr;
+    if (!playerPositions) return nullptr;
+    // Without children the object itself is where every level starts.
+    if (playerPositions->childCount() == 0) return playerPositions.get();
+    if (n >= playerPositions->childCount()) return nullptr;
     return playerPositions->GetChild(n);
 }
 

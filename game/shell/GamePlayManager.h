@@ -27,7 +27,7 @@ public:
     vuvad::Ref<GamePlayUIManager> uiManager;
     vuvad::Ref<BallController> ballController;
     vuvad::Ref<vuvad::GameObject> oldCamera;
-    vuvad::Ref<vuvad::Transform> playerPositions;
+    vuvad::Ref<vuvad::Transform> playerPositions;  // child n: where level n starts; no children: every level
     vuvad::Ref<vuvad::GameObject> levelFailTrigger;
     std::vector<vuvad::Ref<vuvad::GameObject>> endingScenes;
 

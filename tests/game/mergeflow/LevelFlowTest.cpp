@@ -245,6 +245,20 @@ TEST_F(MergeFlowTest, RevivePopupCountsDownOrIsCancelledByARevive) {
     }
 }
 
+// A start-point object without children is where every level starts (and a revive without a
+// revive point).
+TEST_F(MergeFlowTest, AStartPointWithoutChildrenServesEveryLevel) {
+    PlayerPrefsHandler::SetCurrentLevel(kMerge, 3);
+    Boot();
+    GamePlayManager& m = Manager();
+    vuvad::Transform& points = Object("PlayerPositions").transform();
+    while (points.childCount() > 0) points.GetChild(0)->SetParent(nullptr);
+    points.SetPosition(Vector3(7, 0, 40));
+    m.currentLevel->SetRevivePoint(nullptr);
+    m.RevivePlayer();
+    EXPECT_TRUE(Near(m.currentPlayer->transform().position(), Vector3(7, 0, 40)));
+}
+
 // A HUD power-up button asks for its video; the grant hides the button and reaches the ball 0.2 s
 // later, and hides the level's pick-up point.
 TEST_F(MergeFlowTest, PowerUpButtonsGrantOnceAndHideThemselves) {

@@ -34,7 +34,7 @@ TEST_F(SceneTest, HoldsEverythingTheLevelFlowAndTheHudLookUp) {
     GamePlayManager* m = Manager();
     ASSERT_TRUE(m);
     ASSERT_TRUE(m->uiManager && m->ballController && m->oldCamera && m->playerPositions && m->levelFailTrigger);
-    EXPECT_EQ(m->playerPositions->childCount(), GameData::MyScripts::Levels::MergeBallsTotalLevels);
+    EXPECT_EQ(m->playerPositions->childCount(), 0) << "one start point serves every level";
     EXPECT_EQ(m->levelFailTrigger->tag(), GameData::MyScripts::Tags::LevelFailTrigger);
     ASSERT_EQ(m->endingScenes.size(), 2u);
     EXPECT_TRUE(m->endingScenes[0] && m->endingScenes[1]);
@@ -99,8 +99,7 @@ TEST_F(SceneTest, EveryLevelIsSetUpWithTheCameraOnThePlayerAndAnEndingAtItsEnd) 
         char name[16];
         std::snprintf(name, sizeof name, "Level%02d", n);
         EXPECT_EQ(m->currentLevel->gameObject().name(), name);
-        Transform& start = *m->playerPositions->GetChild(n);
-        EXPECT_EQ(m->currentPlayer->transform().position(), start.position());
+        EXPECT_EQ(m->currentPlayer->transform().position(), m->playerPositions->position());
         EXPECT_EQ(m->oldCamera->GetComponent<PerfectCameraController>()->target.get(),
                   m->ballController->cameraTarget.get());
         // The first run of a game shows the first ending, where the level record says.
