@@ -6,12 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -19,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/DataFile.h"
 #include "engine/serial/GhostShots.h"
 
 namespace {
@@ -27,28 +26,15 @@ namespace {
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
                                   std::uint64_t, float>;
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::error_code(errno, std::generic_category()).message();
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        why = "read error";
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 int Dump(const std::string& path) {
+    // Read once into memory: the dump never touches the file again, whoever owns it.
     std::string why;
-    const auto bytes = ReadFile(path, why);
+    const auto bytes = vuvad::ReadDataFile(path, &why, vuvad::kMaxGhostFileBytes);
     if (!bytes) {
         fmt::print(stderr, "vuvad-ghost: cannot read {}: {}\n", path, why);
         return 1;
     }
-    const auto list = vuvad::ReadGhostShots(*bytes);
+    const auto list = vuvad::ReadGhostShots(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
     if (!list) {
         fmt::print(stderr, "vuvad-ghost: {}: {}\n", path, list.error().ToString());
         return 1;

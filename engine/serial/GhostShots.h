@@ -35,6 +35,8 @@ inline constexpr std::string_view kGhostAssembly =
 
 // Longest recording ReadGhostShots accepts (over five hours at 50 shots a second).
 inline constexpr size_t kMaxGhostShots = 1'000'000;
+// Largest ghost file worth reading: a shot takes about 75 bytes, so a full recording fits.
+inline constexpr size_t kMaxGhostFileBytes = size_t{96} << 20;
 
 // The file's bytes. `capacity` is the item array's length, raised to the shot
 // count when smaller; a list copied from another has capacity == count and

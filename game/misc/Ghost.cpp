@@ -1,7 +1,6 @@
 #include "game/misc/Ghost.h"
 
-#include <fstream>
-#include <iterator>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -9,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/DataFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -120,13 +120,13 @@ void Ghost::loadFromFile() {
         Log::Info("No Ghost Found");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        Log::Error("Ghost: cannot read '" + path.string() + "'; the replay list is kept");
+    std::string why;
+    auto text = vuvad::ReadDataFile(path, &why, vuvad::kMaxGhostFileBytes);
+    if (!text) {
+        Log::Error("Ghost: cannot read '" + path.string() + "' (" + why + "); the replay list is kept");
         return;
     }
-    auto result = vuvad::ReadGhostShots(bytes);
+    auto result = vuvad::ReadGhostShots(std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
     if (!result) {
         Log::Error("Ghost: '" + path.string() + "' is not a ghost recording (" + result.error().ToString() +
                    "); the replay list is kept");

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/core/Resources.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Renderer.h"
@@ -97,6 +99,12 @@ TEST_F(GhostTest, NothingIsLostByBadSavesLoadsOrStops) {
     ghost->loadFromFile();
     EXPECT_EQ(ghost->_lastReplayList.size(), saved.size());
     EXPECT_TRUE(logs.ContainsAt(LogLevel::Error, "is not a ghost recording"));
+
+    std::filesystem::remove(dir / "Ghost");
+    ASSERT_EQ(::mkfifo((dir / "Ghost").c_str(), 0600), 0);
+    ghost->loadFromFile();  // a pipe in its place never blocks the game
+    EXPECT_TRUE(logs.ContainsAt(LogLevel::Error, "not a regular file"));
+    EXPECT_EQ(ghost->_lastReplayList.size(), saved.size());
 
     std::filesystem::remove(dir / "Ghost");
     ghost->loadFromFile();
