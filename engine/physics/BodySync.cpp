@@ -104,7 +104,8 @@ void BodySync::Add(Rigidbody& b) {
     bodyStates.push_back(&s);
     s.shapeDirty = s.structureDirty = s.teleport = true;
     s.appliedMass = -1.0f;
-    attachmentsDirty = true;
+    // Only colliders at or below it can join it: a look at its own subtree, not at every collider.
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true)) Recheck(*c);
 }
 
 void BodySync::Remove(Rigidbody& b) {
@@ -124,7 +125,6 @@ void BodySync::Remove(Rigidbody& b) {
     bodies.pop_back();
     bodyStates.pop_back();
     s.registryIndex = -1;
-    attachmentsDirty = true;
 }
 
 void BodySync::RemoveBody(Rigidbody& b) {
@@ -161,8 +161,8 @@ std::uint64_t BodySync::SeenVersion(const Collider& c) const {
     return c.gameObject().transform().hierarchyVersion();
 }
 
-bool BodySync::Unchanged(const Watch& w) const {
-    if (!w.valid || attachmentsDirty) return false;
+inline bool BodySync::Unchanged(const Watch& w) const {
+    if (!w.valid) return false;
     const Collider& c = *w.collider;
     if (w.chain.Changed() || w.go->layer() != w.layer || c.isTrigger() != w.trigger || c.material.get() != w.material)
         return false;
@@ -213,7 +213,7 @@ void BodySync::SyncColliders() {
 
 void BodySync::SyncCollider(Collider& c) {
     ColliderState& s = c.state();
-    bool check = s.needsCheck || attachmentsDirty || SeenVersion(c) != s.seenVersion;
+    bool check = s.needsCheck || SeenVersion(c) != s.seenVersion;
     if (!check) {
         if (c.isTrigger() != s.trigger || c.gameObject().layer() != s.layer) {
             check = true;
@@ -447,8 +447,15 @@ void BodySync::SyncBody(BodyState& s, float dt) {
     }
     // A sleeping body takes edits of its fields when it next moves; switching it to kinematic
     // and everything structural is flagged and applied at once.
-    if (b.interpolation != s.appliedInterpolation) SetSmoothing(s, b.interpolation);
     const bool moving = s.rb->isActive() || s.hasForces || s.hasMove;
+    if (!moving && !s.shapeDirty && !s.structureDirty && !s.teleport) {
+        if (dt > 0.0f) {  // as ApplyForces leaves a sleeping body, without the call
+            s.activeBeforeStep = false;
+            s.velocityBeforeStep = Vector3::zero();
+        }
+        return;
+    }
+    if (b.interpolation != s.appliedInterpolation) SetSmoothing(s, b.interpolation);
     const bool unchanged = !s.shapeDirty && !s.structureDirty && !s.teleport &&
                            (!moving || (b.mass == s.appliedMass && b.constraints == s.appliedConstraints &&
                                         b.collisionDetectionMode == s.appliedCcd &&
@@ -513,7 +520,6 @@ void BodySync::SyncWorld(float dt) {
     if (dt > 0.0f) stepLength = dt;
     if (refilterAll) Refilter();
     SyncColliders();
-    attachmentsDirty = false;
     for (BodyState* b : bodyStates) SyncBody(*b, dt);
 }
 

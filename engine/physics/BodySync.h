@@ -83,7 +83,6 @@ private:
     std::vector<Collider*> parts;        // scratch
     std::vector<BodyState*> smoothed;    // bodies drawn between steps
     float stepLength = 0.02f;
-    bool attachmentsDirty = false;
     bool refilterAll = false;
 };
 
