@@ -2,7 +2,8 @@
 // write-back, contact diffing and dispatch to components) against Bullet on the same world with
 // only the velocity rules our step applies before handing over (gravity, drag, the spin limit), so
 // that both simulate the same thing. The curve steps 1 to 8 courses side by side; the closing line
-// gives the median ratio of 7 runs taken in turns and checks that both worlds end alike.
+// gives the median ratio of 7 runs taken in turns and checks that both worlds end alike. Last,
+// the cost of destroying 20 bodies among more and more static colliders.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -176,6 +177,39 @@ BENCHMARK_CAPTURE(Benchmark, ours, Mode::Ours)
 BENCHMARK_CAPTURE(Benchmark, bulletOnly, Mode::BulletAlone)
     ->Name("FixedStep/bulletOnly/courses")->Arg(1)->Arg(2)->Arg(4)->Arg(8)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Destroying a few bodies in a big static world: what physics does for it (the bodies' and their
+// colliders' removal during the frame, then the next sync) follows the bodies destroyed, not the
+// colliders that exist. The frame's time also holds the engine's own sweep of destroyed objects.
+void DestroyBodies(benchmark::State& state) {
+    const int statics = static_cast<int>(state.range(0));
+    constexpr int kBodies = 20;
+    double syncSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RegisterCoreTypes();
+        auto engine = std::make_unique<Engine>();
+        PhysicsSystem& physics = InstallPhysics(*engine);
+        for (int i = 0; i < statics; ++i)
+            StaticBox({static_cast<float>(i % 200) * 2.0f, -0.5f, static_cast<float>(i / 200) * 2.0f}, {1, 1, 1});
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < kBodies; ++i) bodies.push_back(Ball({static_cast<float>(i) * 2.0f, 0.5f, 0}, 0.5f));
+        physics.SyncWorld();
+        physics.SyncWorld();  // a new collider is looked at in full twice: once placed, once settled
+        state.ResumeTiming();
+        for (Rigidbody* b : bodies) Destroy(b->gameObject());
+        engine->RunFrame(0.0f);  // the end of the frame destroys them
+        const auto syncStart = std::chrono::steady_clock::now();
+        physics.SyncWorld();  // as the next step begins
+        syncSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - syncStart).count();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["syncUs"] = syncSeconds * 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(DestroyBodies)->Name("Destroy20Bodies/staticColliders")->Arg(4000)->Arg(8000)->Arg(16000)->Arg(32000)
+    ->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 }  // namespace
 
