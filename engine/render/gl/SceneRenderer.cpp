@@ -350,10 +350,11 @@ void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, GpuMesh*
     }
     auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.key == key; });
     if (it == groups_.end()) {
-        groups_.push_back({key, {}});
+        groups_.push_back({key, {}, {}});
         it = groups_.end() - 1;
     }
     it->instances.push_back(inst);
+    it->depths.push_back(Vector3::Dot(center - view.position, view.forward));
 }
 
 void SceneRenderer::UseMeshProgram(const View& view) {
@@ -382,7 +383,15 @@ void SceneRenderer::DrawGroup(const GroupKey& key, std::size_t first, std::size_
 void SceneRenderer::DrawOpaque(const View& view, RenderStats& stats) {
     // Every instance of the view goes up at once: the opaque groups, then the blended ones far to near.
     upload_.clear();
-    for (const Group& g : groups_) upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
+    // Near to far, so that the depth test rejects what is hidden before it is shaded: the software
+    // rasteriser of a small machine is bound by the pixels it fills.
+    for (Group& g : groups_) {
+        depthOrder_.resize(g.instances.size());
+        for (std::uint32_t i = 0; i < depthOrder_.size(); ++i) depthOrder_[i] = i;
+        std::sort(depthOrder_.begin(), depthOrder_.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return g.depths[a] < g.depths[b]; });
+        for (std::uint32_t i : depthOrder_) upload_.push_back(g.instances[i]);
+    }
     // Queue first, then the renderers' own order, then far to near.
     std::stable_sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -680,7 +689,10 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
         stats.cameras++;
         const View view = MakeView(*camera, width, height);
 
-        for (Group& g : groups_) g.instances.clear();
+        for (Group& g : groups_) {
+            g.instances.clear();
+            g.depths.clear();
+        }
         groups_.clear();
         blended_.clear();
         for (const auto& ref : EnabledList<MeshRenderer>::Items()) {

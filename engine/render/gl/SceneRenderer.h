@@ -75,6 +75,7 @@ private:
     struct Group {
         GroupKey key;
         std::vector<Instance> instances;
+        std::vector<float> depths;  // along the view, one per instance
     };
     struct Blended {
         int queue;
@@ -135,6 +136,7 @@ private:
     std::vector<Group> groups_;
     std::vector<Blended> blended_;
     std::vector<Instance> upload_;
+    std::vector<std::uint32_t> depthOrder_;  // scratch: a group's instances near to far
     std::size_t blendedOffset_ = 0;
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<SpriteBatch> spriteBatches_;
