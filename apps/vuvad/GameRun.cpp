@@ -112,7 +112,11 @@ bool GameRun::Start() {
         Log::Error("scene '" + first + "' is not in the build list");
         return false;
     }
-    return impl_->engine->scenes().LoadSceneNow(first);
+    if (!impl_->engine->scenes().LoadSceneNow(first)) return false;
+    // The scene's game manager starts every run in merge mode; a rolling-ball run is in its own.
+    if (options_.mode == "rolling")
+        GameData::MyScripts::PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::GameMode::RollingBall);
+    return true;
 }
 
 int GameRun::levelsPlayed() const {

@@ -441,10 +441,11 @@ Json RollingCourse::Generate(std::vector<std::string>& problems, std::vector<Cou
     Layout L{*this, problems, bindings};
     // A flat pad with a wall behind it, so the ball cannot roll back off the start.
     L.at.p = Vector3(0, 0, -kStartPad);
+    // Low, so the camera behind it still sees the ball.
     L.track.push_back(Json{{"name", "StartWall"},
-                           {"position", Vec({0, 1.0f, -kStartPad - 0.3f})},
-                           {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", Vec({width + 0.6f, 2.0f, 0.6f})}}})},
-                           {"children", Json::array({MeshChild("Mesh", "Cube", "rollingball/Rail", {}, {width + 0.6f, 2.0f, 0.6f})})}});
+                           {"position", Vec({0, kRailHeight / 2, -kStartPad - 0.3f})},
+                           {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", Vec({width + 0.6f, kRailHeight, 0.6f})}}})},
+                           {"children", Json::array({MeshChild("Mesh", "Cube", "rollingball/Rail", {}, {width + 0.6f, kRailHeight, 0.6f})})}});
     L.Slab(kStartPad, 0, true);
     L.path = Json::array();
     L.path.push_back(Json{{"name", "P0"}, {"position", Vec({0, 0, -kStartPad})}});
