@@ -20,3 +20,15 @@ execute_process(COMMAND ${LINT} --assets-dir ${OUT} RESULT_VARIABLE rc OUTPUT_VA
 if(rc EQUAL 0 OR NOT out MATCHES "scenes/Extra.json: /objects/0\\(Advice\\)/components/0\\(Health\\)/NextScene: scene 'Nowhere' is not in the build list")
   message(FATAL_ERROR "the lint passed a scene name outside the build list: ${out}")
 endif()
+
+# A relay call the loader cannot bind is a data error too, reported where the call is written.
+file(WRITE ${OUT}/prefabs/merge/Coin.json
+     "{ \"name\": \"Coin\", \"components\": [ { \"type\": \"Collectable\" }, { \"type\": \"ContactRelay\", \"onContact\": [ { \"target\": \"self#Collectable\", \"op\": \"Colect\" }, { \"target\": \"other/Kid\", \"op\": \"SetActive\", \"arg\": 1 } ] } ] }")
+execute_process(COMMAND ${LINT} --assets-dir ${OUT} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+foreach(expected
+    "prefabs/merge/Coin.json: /components/1\\(ContactRelay\\)/onContact/0: 'Collectable' has no operation 'Colect'"
+    "prefabs/merge/Coin.json: /components/1\\(ContactRelay\\)/onContact/1: \"other\" takes no child path")
+  if(NOT out MATCHES "${expected}")
+    message(FATAL_ERROR "the lint missed '${expected}': ${out}")
+  endif()
+endforeach()
