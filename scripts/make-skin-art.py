@@ -172,9 +172,9 @@ def thumbnail(fn, size=128):
         c = fn(u, v)
         d = max(0.0, nx * light[0] + ny * light[1] + nz * light[2])
         shade = 0.35 + 0.75 * d
-        spec = max(0.0, d) ** 24 * 120
+        shine = max(0.0, d) ** 24 * 120
         alpha = 255 * min(1.0, (1 - math.sqrt(r2)) * size / 2 + 0.5)
-        return tuple(ch * shade + spec for ch in c) + (alpha,)
+        return tuple(ch * shade + shine for ch in c) + (alpha,)
 
     return pixel
 
