@@ -161,38 +161,38 @@ std::uint64_t BodySync::SeenVersion(const Collider& c) const {
     return c.gameObject().transform().hierarchyVersion();
 }
 
-inline bool BodySync::Unchanged(const Watch& w) const {
-    if (!w.valid) return false;
-    const Collider& c = *w.collider;
-    if (w.chain.Changed() || w.go->layer() != w.layer || c.isTrigger() != w.trigger || c.material.get() != w.material)
+inline bool BodySync::Unchanged(const Watch& watch) const {
+    if (!watch.valid) return false;
+    const Collider& c = *watch.collider;
+    if (watch.chain.Changed() || watch.go->layer() != watch.layer || c.isTrigger() != watch.trigger || c.material.get() != watch.material)
         return false;
-    switch (w.fieldSize) {  // fixed sizes compile to a few compares
+    switch (watch.fieldSize) {  // fixed sizes compile to a few compares
         case 0: break;
-        case 16: return std::memcmp(w.fields, w.snapshot, 16) == 0;
-        case 24: return std::memcmp(w.fields, w.snapshot, 24) == 0;
-        case 28: return std::memcmp(w.fields, w.snapshot, 28) == 0;
-        default: return std::memcmp(w.fields, w.snapshot, w.fieldSize) == 0;
+        case 16: return std::memcmp(watch.fields, watch.snapshot, 16) == 0;
+        case 24: return std::memcmp(watch.fields, watch.snapshot, 24) == 0;
+        case 28: return std::memcmp(watch.fields, watch.snapshot, 28) == 0;
+        default: return std::memcmp(watch.fields, watch.snapshot, watch.fieldSize) == 0;
     }
     ColliderShapeKey key;  // meshes: their key holds what the shape depends on
     c.WriteShapeKey(key);
     return key == c.state().key;
 }
 
-void BodySync::Rewatch(Watch& w, Collider& c) {
+void BodySync::Rewatch(Watch& watch, Collider& c) {
     const ColliderState& s = c.state();
-    w.collider = &c;
-    w.tr = &c.gameObject().transform();
-    w.stop = s.placement == Placement::Child && s.body ? &s.body->gameObject().transform() : nullptr;
-    w.chain.Set(w.tr, w.stop);
-    w.go = &c.gameObject();
-    w.material = c.material.get();
+    watch.collider = &c;
+    watch.tr = &c.gameObject().transform();
+    watch.stop = s.placement == Placement::Child && s.body ? &s.body->gameObject().transform() : nullptr;
+    watch.chain.Set(watch.tr, watch.stop);
+    watch.go = &c.gameObject();
+    watch.material = c.material.get();
     const Collider::FieldBytes fields = c.shapeFields();
-    w.fields = fields.size <= sizeof w.snapshot ? fields.data : nullptr;
-    w.fieldSize = static_cast<std::uint8_t>(w.fields ? fields.size : 0);
-    if (w.fields) std::memcpy(w.snapshot, w.fields, w.fieldSize);
-    w.layer = s.layer;
-    w.trigger = c.isTrigger();
-    w.valid = !s.needsCheck && s.placement != Placement::None;
+    watch.fields = fields.size <= sizeof watch.snapshot ? fields.data : nullptr;
+    watch.fieldSize = static_cast<std::uint8_t>(watch.fields ? fields.size : 0);
+    if (watch.fields) std::memcpy(watch.snapshot, watch.fields, watch.fieldSize);
+    watch.layer = s.layer;
+    watch.trigger = c.isTrigger();
+    watch.valid = !s.needsCheck && s.placement != Placement::None;
 }
 
 // Makes the next sync look at the collider in full.
@@ -204,10 +204,10 @@ void BodySync::Recheck(Collider& c) {
 
 void BodySync::SyncColliders() {
     for (std::size_t i = 0; i < colliders.size(); ++i) {
-        Watch& w = watches[i];
-        if (w.collider == colliders[i] && Unchanged(w)) continue;
+        Watch& watch = watches[i];
+        if (watch.collider == colliders[i] && Unchanged(watch)) continue;
         SyncCollider(*colliders[i]);
-        Rewatch(w, *colliders[i]);
+        Rewatch(watch, *colliders[i]);
     }
 }
 
@@ -601,8 +601,8 @@ void BodySync::PublishDrawnPoses() {
         const Vector3 p = tr.position();
         const Quaternion q = tr.rotation();
         if (s.appliedInterpolation == RigidbodyInterpolation::Extrapolate && !s.IsAsleep()) {
-            const Vector3 w = FromBt(s.rb->getAngularVelocity());
-            const Quaternion turn = Quaternion::AngleAxis(w.magnitude() * stepLength * 57.29578f, w.normalized());
+            const Vector3 spin = FromBt(s.rb->getAngularVelocity());
+            const Quaternion turn = Quaternion::AngleAxis(spin.magnitude() * stepLength * 57.29578f, spin.normalized());
             DrawnPose::Track(tr, p, q, p + FromBt(s.rb->getLinearVelocity()) * stepLength, turn * q, tr.version());
         } else {
             DrawnPose::Track(tr, s.drawnPosition, s.drawnRotation, p, q, tr.version());

@@ -59,8 +59,8 @@ private:
     void RemoveBody(Rigidbody& b);
     void RemovePlacement(Collider& c, bool rebuildBody);
     std::uint64_t SeenVersion(const Collider& c) const;
-    bool Unchanged(const Watch& w) const;
-    void Rewatch(Watch& w, Collider& c);
+    bool Unchanged(const Watch& watch) const;
+    void Rewatch(Watch& watch, Collider& c);
     void Recheck(Collider& c);
     void SyncColliders();
     void SyncCollider(Collider& c);
