@@ -59,9 +59,9 @@ std::vector<std::string> ApplySettings(vuvad::Component& component, const nlohma
             continue;
         }
         if (!known) {
-            std::string known;
-            for (const auto& f : type->FieldNames()) known += (known.empty() ? "" : ", ") + f;
-            ctx.Error("unknown field of " + type->name + " (its fields: " + known + ")");
+            std::string names;
+            for (const auto& f : type->FieldNames()) names += (names.empty() ? "" : ", ") + f;
+            ctx.Error("unknown field of " + type->name + " (its fields: " + names + ")");
         }
     }
     ctx.RunDeferred();

@@ -195,9 +195,9 @@ private:
                 continue;
             }
             if (!known) {
-                std::string known;
-                for (auto& n : info.FieldNames()) known += (known.empty() ? "" : ", ") + n;
-                Error("'" + info.name + "' has no field '" + key + "'" + (known.empty() ? "" : " (fields: " + known + ")"));
+                std::string names;
+                for (auto& n : info.FieldNames()) names += (names.empty() ? "" : ", ") + n;
+                Error("'" + info.name + "' has no field '" + key + "'" + (names.empty() ? "" : " (fields: " + names + ")"));
             }
         }
         object_ = outerObject;
