@@ -19,6 +19,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/HostTransport.h"
+#include "UserSettings.h"
+#include "game/geo/GeoHttp.h"
 #include "game/host/HealthTypes.h"
 #include "game/bot/MergeBot.h"
 #include "game/bot/RollingBot.h"
@@ -67,6 +69,8 @@ bool GameRun::Start() {
     }
     DataFolder::Set(data);
     Preferences::Open(data / "prefs.json");
+    const UserSettings settings = UserSettings::Load(data / UserSettings::kFileName);
+    game::geo::GeoHttp::enabled = settings.locationChecks && !options_.noLocationChecks;
     Random::InitState(options_.seed);
 
     impl_->engine = std::make_unique<Engine>();

@@ -22,4 +22,5 @@ struct RunOptions {
     std::optional<std::string> mode;         // "merge": straight into that mode's scene
     bool bot = false;                        // the merge bot plays
     std::optional<int> levels;               // with the bot: end after this many levels
+    bool noLocationChecks = false;           // no location check sends anything
 };

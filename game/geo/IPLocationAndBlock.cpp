@@ -48,7 +48,18 @@ void IPLocationAndBlock::Awake() {
     };
 }
 
-void IPLocationAndBlock::Start() { StartRoutine(DoMultiVerifyIPLocationAndBlockCheck()); }
+void IPLocationAndBlock::Start() {
+    // A later copy (the first scene loads again at every launch) has no requests: its check could
+    // only report a failure that never happened, so it stays silent.
+    if (instance_.get() != this) return;
+    // This check is the one that runs by itself, so when the player turned checks off it does not
+    // start at all rather than fail six times.
+    if (!GeoHttp::enabled) {
+        vuvad::Log::Info("=====【WebGL多重IP定位验证】位置检查已关闭，不执行=====");
+        return;
+    }
+    StartRoutine(DoMultiVerifyIPLocationAndBlockCheck());
+}
 
 void IPLocationAndBlock::SetResult(const std::string& name, std::string value) {
     for (auto& [key, text] : _allApiResults)

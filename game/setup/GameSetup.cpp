@@ -19,6 +19,8 @@
 #include "engine/ui/UIInputSystem.h"
 #include "engine/ui/Ui.h"
 #include "game/cameras/CameraTypes.h"
+#include "game/geo/GeoTypes.h"
+#include "game/geo/ui/SimpleValidationUI.h"
 #include "game/host/HealthTypes.h"
 #include "game/host/HostTypes.h"
 #include "game/merge/MergeTypes.h"
@@ -35,7 +37,8 @@
 namespace game {
 
 const std::vector<std::string>& BuildList() {
-    static const std::vector<std::string> list{"MySplash", "GamePlay", "InfiniteZone", "RollingBall", "health"};
+    static const std::vector<std::string> list{"MySplash",    "GamePlay", "InfiniteZone",
+                                               "RollingBall", "health",   "LocationTest"};
     return list;
 }
 
@@ -63,6 +66,8 @@ void RegisterAllTypes() {
     game::misc::RegisterMiscTypes();
     RollingBall::MyScripts::RegisterRollingBallTypes();
     RollingBall::MyScripts::RegisterRollingCourseTypes();
+    game::geo::RegisterGeoTypes();
+    game::geo::RegisterValidationUITypes();
 }
 
 void SetUpEngine(vuvad::Engine& engine, std::unique_ptr<vuvad::AudioBackend> audio) {

@@ -1,6 +1,7 @@
-# The game boots headless, saves the mode and revive flag, and logs nothing at error level.
+# The game boots headless, saves the mode and revive flag, and logs nothing at error level. The
+# location checks stay off: they would depend on this machine's network (they have tests of their own).
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${VUVAD} --headless --frames 120 --data-dir ${OUT} --summary-json ${OUT}/summary.json
+execute_process(COMMAND ${VUVAD} --headless --frames 120 --no-location-checks --data-dir ${OUT} --summary-json ${OUT}/summary.json
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "vuvad exited with ${rc}: ${err}")

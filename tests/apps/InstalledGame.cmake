@@ -10,8 +10,10 @@ foreach(f bin/vuvad bin/vuvad-lint share/vuvad/scenes/MySplash.json)
     message(FATAL_ERROR "the install lacks ${f}")
   endif()
 endforeach()
+# Location checks off: they would depend on this machine's network.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VUVAD_ASSETS_DIR
-                        ${OUT}/prefix/bin/vuvad --headless --frames 120 --data-dir ${OUT}/data --summary-json ${OUT}/s.json
+                        ${OUT}/prefix/bin/vuvad --headless --frames 120 --no-location-checks --data-dir ${OUT}/data
+                        --summary-json ${OUT}/s.json
                 WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR err MATCHES "\\[error\\]")
   message(FATAL_ERROR "the installed game failed (${rc}): ${err}")

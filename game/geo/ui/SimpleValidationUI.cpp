@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/NumberFormat.h"
 #include "game/geo/GeoTypes.h"
+#include "game/geo/ui/LocationResultsView.h"
 
 namespace game::geo {
 
@@ -88,6 +89,7 @@ void SimpleValidationUI::Describe(vuvad::TypeBuilder<SimpleValidationUI>& t) {
 void RegisterValidationUITypes() {
     RegisterConsensusTypes();
     vuvad::TypeRegistry::Instance().Register<SimpleValidationUI>("SimpleValidationUI");
+    vuvad::TypeRegistry::Instance().Register<LocationResultsView>("LocationResultsView");
 }
 
 }  // namespace game::geo

@@ -43,7 +43,7 @@ private:
     vuvad::Ref<IPConsensusValidator> validator_;
 };
 
-// Registers SimpleValidationUI (apart from RegisterGeoTypes, which knows no UI).
+// Registers SimpleValidationUI and LocationResultsView (apart from RegisterGeoTypes, which knows no UI).
 void RegisterValidationUITypes();
 
 }  // namespace game::geo

@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/HostTransport.h"
 #include "engine/ui/Canvas.h"
+#include "game/geo/GeoHttp.h"
 #include "game/host/HealthTypes.h"
 #include "game/host/LocalizationManager.h"
 #include "game/rewards/RewardsUiTypes.h"
@@ -23,12 +24,15 @@ void RegisterBootModule() {
 }
 
 BootWorld::BootWorld() {
+    // The location checks have tests of their own; here they would reach for the internet.
+    game::geo::GeoHttp::enabled = false;
     Resources::SetRoot(VUVAD_ASSETS_DIR);
     Preferences::Open(dir.Path() / "prefs.json");
 }
 
 BootWorld::~BootWorld() {
     engine.reset();
+    game::geo::GeoHttp::enabled = true;
     Host::SetTransport(nullptr);
     game::host::LocalizationManager::Reset();
     Preferences::Close();

@@ -255,13 +255,14 @@ TEST_F(VotingTest, OnlyTheFirstInstanceAsksAnything) {
     for (const std::string& name : kNames) Answer(name, StandInAnswer::Json(ZhCity("武汉市")));
     RecordingCheck* first = Create("First");
     RecordingCheck* second = Create("Second");
-    ASSERT_TRUE(RunUntil([&] { return !first->outcome.empty() && !second->outcome.empty(); }));
+    ASSERT_TRUE(RunUntil([&] { return !first->outcome.empty(); }));
     EXPECT_EQ(IPLocationAndBlock::Instance(), first);
     EXPECT_EQ(first->outcome, "blocked");
+    // The copy asks nothing and reports nothing: it has no check of its own to fail.
     EXPECT_TRUE(second->LocationApis().empty());
-    EXPECT_EQ(second->outcome, "failed");
+    EXPECT_EQ(second->outcome, "");
     EXPECT_FALSE(second->gameObject().persistent());
-    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "=====【WebGL多重IP定位验证】失败：有效结果仅0个，低于最小要求2个====="));
+    EXPECT_EQ(log.CountAt(LogLevel::Error), 0u);
     EXPECT_EQ(ipApi.Requests().size(), 2u);
 }
 

@@ -53,6 +53,7 @@ protected:
         o.frames = frames;
         o.screenshot = (dir.Path() / "shot.png").string();
         o.inputScript = script;
+        o.noLocationChecks = true;  // offline: the location checks have tests of their own
         return o;
     }
 

@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+
+// The player's own settings, from settings.json in the data folder (optional). Keys:
+//   "locationChecks": false   no location check sends anything (as --no-location-checks)
+struct UserSettings {
+    bool locationChecks = true;
+
+    static constexpr const char* kFileName = "settings.json";
+
+    // A missing file gives the defaults. A file that cannot be read, or a key of the wrong kind,
+    // is logged as an error naming the file (and key) and leaves the defaults; unknown keys are
+    // logged as warnings.
+    static UserSettings Load(const std::filesystem::path& file);
+};
