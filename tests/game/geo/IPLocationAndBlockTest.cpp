@@ -266,6 +266,19 @@ TEST_F(VotingTest, OnlyTheFirstInstanceAsksAnything) {
     EXPECT_EQ(ipApi.Requests().size(), 2u);
 }
 
+TEST_F(VotingTest, AnAnswerInAChineseCharsetVotesWithItsCity) {
+    // The pconline service's answer as it sends it: GBK bytes, named in its Content-Type.
+    StandInAnswer gbk = StandInAnswer::Text(test::Sample("pconline_Guangzhou_gbk.json"));
+    gbk.contentType = "application/json; charset=GBK";
+    for (const std::string& name : kNames) Answer(name, StandInAnswer::Json("", 503));
+    Answer("ip-api-1", gbk);
+    Answer("ipapi-1", StandInAnswer::Json(ZhCity("广州")));
+    RecordingCheck* check = RunCheck();
+    EXPECT_EQ(Entry(*check, "ip-api-1"), "广州市");
+    EXPECT_EQ(check->outcome, "blocked");
+    EXPECT_EQ(check->city, "广州");
+}
+
 TEST(VotingCityExtraction, ReadsOnlyAQuotedChineseCity) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
         {R"({"status":"success","city":"广州市"})", "广州市"},
