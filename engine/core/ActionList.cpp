@@ -1,32 +1,18 @@
 #include "engine/core/ActionList.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 
 namespace vuvad {
 
 namespace {
 
-Component* ComponentOf(GameObject& o, const TypeInfo& type) {
-    for (auto& c : o.components())
-        if (!c->IsPendingDestroy() && c->typeInfo() && c->typeInfo()->IsA(type)) return c.get();
-    return nullptr;
-}
-
 // A trigger's collider often sits on a child of the body that carries the behaviour.
 Object* OnOtherOrParents(GameObject& other, const TypeInfo* type) {
     if (!type) return &other;
     for (Transform* t = &other.transform(); t; t = t->parent())
-        if (Component* c = ComponentOf(t->gameObject(), *type)) return c;
-    return nullptr;
-}
-
-Object* FirstInScene(const TypeInfo& type) {
-    for (auto& o : Engine::Instance().objects()) {
-        if (o->IsPendingDestroy() || !o->activeInHierarchy()) continue;
-        if (Component* c = ComponentOf(*o, type)) return c;
-    }
+        if (Component* c = FirstComponentOf(t->gameObject(), *type)) return c;
     return nullptr;
 }
 

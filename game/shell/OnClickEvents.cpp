@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/common/Names.h"
+#include "game/merge/BallController.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/GamePlayUIManager.h"
 #include "game/shell/SoundController.h"
@@ -22,20 +23,6 @@ GamePlayUIManager* SceneMenus(const std::string& button) {
     if (!menus)
         Log::Warning("OnClickEvents \"" + button + "\": no level manager with a menu manager in this scene; nothing done");
     return menus;
-}
-
-// The ball controller lives with the merge code, which builds on this one: it is started through
-// its registered operation.
-bool StartBallMovement(vuvad::GameObject& player) {
-    for (const auto& c : player.components()) {
-        const vuvad::TypeInfo* type = c->typeInfo();
-        if (!type || type->name != "BallController" || c->IsPendingDestroy()) continue;
-        if (const auto* op = type->FindOperation("StartMovement", vuvad::ArgKind::Bool)) {
-            op->call(*c, vuvad::Value(true));
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -72,7 +59,8 @@ void OnClickEvents::ResumePlayerAfterWallPopup() {
         return;
     }
     if (auto* rb = player->GetComponent<vuvad::Rigidbody>()) rb->isKinematic = false;
-    if (!StartBallMovement(*player))
+    if (auto* ball = player->GetComponent<BallController>()) ball->StartMovement(true);
+    else
         Log::Warning("OnClickEvents \"HideBreakTheWallPopup\": the player '" + player->name() + "' has no BallController");
 }
 
