@@ -9,9 +9,8 @@
 #include "game/common/Names.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/MagnetPowerUp.h"
+#include "game/merge/MergeEvents.h"
 #include "game/merge/MergeInfinityBallBase.h"
-#include "game/merge/MergeLinks.h"
-#include "game/shell/Controls.h"
 
 namespace GameData::MyScripts {
 
@@ -37,28 +36,22 @@ void BallController::FixedUpdate() {
         p.x = Mathf::Clamp(p.x, minHorizontalMovement, maxHorizontalMovement);
         transform().SetLocalPosition(p);
     }
-    if (MergeLinks::InfiniteMode()) KeepScore();
+    if (PlayerPrefsHandler::CurrentMode() == GameMode::Infinite) KeepScore();
 }
 
 void BallController::KeepScore() {
     _score += Time::fixedDeltaTime();
     _scoreI = static_cast<int>(_score);
-    Controls* hud = Hud();
-    if (hud) hud->SetScoreText(_scoreI);
+    MergeEvents::ScoreChanged.Raise(_scoreI);
     if (_scoreI > PlayerPrefsHandler::HighScore()) {
         if (!_isHighScoreNotificationShowed) {
             _isHighScoreNotificationShowed = true;
-            if (hud) hud->ShowHighScoreNotification();
+            MergeEvents::HighScoreBeaten.Raise();
         }
         PlayerPrefsHandler::SetHighScore(_scoreI);
-        if (hud) hud->SetHighScoreText(_scoreI);
+        MergeEvents::HighScoreChanged.Raise(_scoreI);
     }
     if (mergeInfinityBall) mergeInfinityBall->SetStackedBallsPosition();
-}
-
-Controls* BallController::Hud() {
-    if (!hud_) hud_ = MergeLinks::Hud();
-    return hud_.get();
 }
 
 void BallController::Update() { FollowCameraTarget(); }

@@ -10,7 +10,6 @@
 
 namespace GameData::MyScripts {
 
-class Controls;
 class MagnetPowerUp;
 class MergeInfinityBallBase;
 
@@ -77,9 +76,7 @@ private:
     void Touching(const vuvad::Collision& collision);
     void KeepScore();
     void FollowCameraTarget();
-    Controls* Hud();
 
-    vuvad::Ref<Controls> hud_;
 };
 
 }  // namespace GameData::MyScripts

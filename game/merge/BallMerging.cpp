@@ -5,9 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/common/Names.h"
 #include "game/merge/Ball.h"
-#include "game/merge/MergeLinks.h"
-#include "game/shell/Controls.h"
-#include "game/shell/GamePlayManager.h"
+#include "game/merge/MergeEvents.h"
 
 namespace GameData::MyScripts {
 
@@ -65,11 +63,7 @@ void BallMerging::OnTriggerEnter(Collider& other) {
 }
 
 void BallMerging::ShowPlayer() {
-    GamePlayManager* manager = MergeLinks::LevelManager();
-    if (!manager) return;
-    if (manager->playerCamera) manager->playerCamera->SetActive(true);
-    manager->EnablePlayer(true);
-    if (Controls* hud = MergeLinks::Hud()) hud->EnableControls();
+    MergeEvents::PlayerShown.Raise();
 }
 
 void BallMerging::Describe(TypeBuilder<BallMerging>& t) {

@@ -1,13 +1,12 @@
 #include "game/merge/Collectable.h"
 
-#include "game/merge/MergeLinks.h"
-#include "game/shell/CurrencyCounter.h"
+#include "game/merge/MergeEvents.h"
 
 namespace GameData::MyScripts {
 
 void Collectable::Collect() {
-    MergeLinks::Play(MergeLinks::Sound::Buy);
-    if (CurrencyCounter* counter = CurrencyCounter::Instance()) counter->SetCoinsReward(coinsReward);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::Buy);
+    MergeEvents::CoinsCollected.Raise(coinsReward);
     if (currencyParticles) currencyParticles->SetActive(false);
     if (collectionEffect) collectionEffect->SetActive(true);
     Invoke(&Collectable::DisableCollectable, delayToDisable);

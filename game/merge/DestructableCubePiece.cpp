@@ -4,10 +4,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Names.h"
 #include "game/merge/BallController.h"
-#include "game/merge/MergeLinks.h"
+#include "game/merge/MergeEvents.h"
 #include "game/merge/PlayerBallMerge.h"
 #include "game/merge/PlayerController.h"
-#include "game/shell/GamePlayManager.h"
 
 namespace GameData::MyScripts {
 
@@ -18,8 +17,8 @@ namespace {
 // The level's player ball: the one that touched, else the level manager's player.
 PlayerBallMerge* PlayerBallOf(Collider& other) {
     if (auto* p = other.gameObject().GetComponentInParent<PlayerBallMerge>()) return p;
-    if (GamePlayManager* m = MergeLinks::LevelManager())
-        if (m->currentPlayer) return m->currentPlayer->GetComponent<PlayerBallMerge>();
+    if (MergeEvents::LevelPlayer)
+        if (GameObject* player = MergeEvents::LevelPlayer()) return player->GetComponent<PlayerBallMerge>();
     return nullptr;
 }
 
@@ -49,7 +48,7 @@ void DestructableCubePiece::ApplyForceOnBoxes() {
             if (auto* body = box->GetComponent<Rigidbody>()) body->isKinematic = false;
     if (!soundFlag) {
         soundFlag = true;
-        MergeLinks::Play(MergeLinks::Sound::WallBreaking);
+        MergeEvents::SoundRequested.Raise(MergeEvents::Sound::WallBreaking);
     }
 }
 
@@ -62,7 +61,7 @@ void DestructableCubePiece::RepelBall(GameObject* obj) {
     }
     if (auto* ball = obj->GetComponentInParent<BallController>()) ball->StartMovement(false);
     else if (auto* finger = obj->GetComponentInParent<PlayerController>()) finger->StartMovement(false);
-    MergeLinks::GameComplete(kCompleteDelay);
+    MergeEvents::LevelWon.Raise(kCompleteDelay);
 }
 
 void DestructableCubePiece::Describe(TypeBuilder<DestructableCubePiece>& t) {

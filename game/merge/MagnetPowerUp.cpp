@@ -7,14 +7,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/Ball.h"
 #include "game/merge/BallController.h"
 #include "game/merge/BallModifier.h"
+#include "game/merge/MergeEvents.h"
 #include "game/merge/MergeInfinityBallBase.h"
-#include "game/merge/MergeLinks.h"
 #include "game/merge/PlayerBallMerge.h"
 #include "game/merge/PlayerController.h"
-#include "game/shell/Controls.h"
 
 namespace GameData::MyScripts {
 
@@ -40,7 +40,7 @@ void MagnetPowerUp::FindOwners() {
 }
 
 bool MagnetPowerUp::InfiniteMode() const {
-    if (MergeLinks::InfiniteMode()) return true;
+    if (PlayerPrefsHandler::CurrentMode() == GameMode::Infinite) return true;
     return !playerBallMerge && mergeInfinityBall;
 }
 
@@ -50,7 +50,7 @@ bool MagnetPowerUp::IsBallCollider(const Collider& other) const {
 }
 
 bool MagnetPowerUp::Matches(GameObject& ballObject, bool requireUnmerged) const {
-    if (MergeLinks::RollingBallMode()) return false;
+    if (PlayerPrefsHandler::CurrentMode() == GameMode::RollingBall) return false;
     if (InfiniteMode()) {
         const BallModifier* modifier = ballObject.GetComponent<BallModifier>();
         return modifier && mergeInfinityBall && modifier->mainValue == mergeInfinityBall->CurrentNumber() &&
@@ -89,10 +89,7 @@ void MagnetPowerUp::ActivateMagnetEffect(bool flag) {
 }
 
 void MagnetPowerUp::ShowTimer(bool show, int value) {
-    if (Controls* hud = MergeLinks::Hud()) {
-        hud->SetMagnetEffectTimerValue(value);
-        hud->ShowMagnetEffectTimer(show);
-    }
+    MergeEvents::MagnetTimerShown.Raise(show, value);
 }
 
 bool MagnetPowerUp::MovementRunning() const {
@@ -106,7 +103,7 @@ Routine MagnetPowerUp::Countdown() {
     for (int t = 0; t < duration;) {
         ++t;
         co_await WaitForSeconds(1.0f);
-        if (Controls* hud = MergeLinks::Hud()) hud->SetMagnetEffectTimerValue(duration - t);
+        MergeEvents::MagnetTimerChanged.Raise(duration - t);
     }
     caughtRigidbodies.clear();
     ActivateMagnetEffect(false);

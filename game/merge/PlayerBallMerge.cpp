@@ -11,16 +11,16 @@
 #include "game/merge/Ball.h"
 #include "game/merge/BallController.h"
 #include "game/merge/BallValue.h"
-#include "game/merge/MergeLinks.h"
+#include "game/merge/MergeEvents.h"
 #include "game/merge/PlayerController.h"
-#include "game/shell/GamePlayManager.h"
-#include "game/shell/LevelBasedParams.h"
 
 namespace GameData::MyScripts {
 
 using namespace vuvad;
 
 namespace {
+
+bool LevelCompleted() { return MergeEvents::LevelCompleted && MergeEvents::LevelCompleted(); }
 
 Animator* AnimatorOf(GameObject* ballObject) {
     if (!ballObject) return nullptr;
@@ -59,8 +59,8 @@ void PlayerBallMerge::OnCollisionEnter(const Collision& collision) {
 void PlayerBallMerge::HitBall(GameObject* otherBall) {
     Ball* ball = otherBall ? otherBall->GetComponent<Ball>() : nullptr;
     if (!ball || ball->IsBallMerged()) return;
-    if (ball->GetNumber() != GetPlayerNumber() || GetPlayerNumber() == 2048 || MergeLinks::LevelCompleted()) {
-        MergeLinks::Play(MergeLinks::Sound::BallHit);
+    if (ball->GetNumber() != GetPlayerNumber() || GetPlayerNumber() == 2048 || LevelCompleted()) {
+        MergeEvents::SoundRequested.Raise(MergeEvents::Sound::BallHit);
         return;
     }
     Upgrade();
@@ -79,7 +79,7 @@ void PlayerBallMerge::Upgrade() {
     currentBall.ballNumber *= 2;
     SetPlayerBall();
     if (currentBall.ballObject) ScaleUp(&currentBall.ballObject->transform());
-    MergeLinks::Play(MergeLinks::Sound::BallMerge);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::BallMerge);
 }
 
 void PlayerBallMerge::AddMergedBall(Ball* ball) {
@@ -117,7 +117,7 @@ void PlayerBallMerge::Degrade() {
     }
     currentBall.ballNumber = half;
     SetPlayerBall();
-    MergeLinks::Play(MergeLinks::Sound::BallUnmerge);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::BallUnmerge);
 }
 
 void PlayerBallMerge::SpecificUpgrade(int number) {
@@ -128,7 +128,7 @@ void PlayerBallMerge::SpecificUpgrade(int number) {
         if (ballController)
             if (Animator* a = AnimatorOf(currentBall.ballObject.get())) a->set_enabled(false);
     }
-    MergeLinks::Play(MergeLinks::Sound::Parking);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::Parking);
 }
 
 // ---- visuals ----
@@ -212,7 +212,7 @@ void PlayerBallMerge::StopRunForHole() {
     }
 }
 
-void PlayerBallMerge::GameOverLater() { MergeLinks::GameOver(1.0f); }
+void PlayerBallMerge::GameOverLater() { MergeEvents::GameOver.Raise(1.0f); }
 
 void PlayerBallMerge::Hole(Transform* targetPos) {
     if (!targetPos) return;
@@ -232,11 +232,9 @@ void PlayerBallMerge::OnTriggerEnter(Collider& other) {
         _degradeFlag = true;
         Degrade();
     } else if (tag == Tags::RevivePointTrigger) {
-        GamePlayManager* manager = MergeLinks::LevelManager();
-        LevelBasedParams* level = manager ? manager->currentLevel.get() : nullptr;
-        if (level && zone.transform().childCount() > 0) level->SetRevivePoint(zone.transform().GetChild(0));
+        if (zone.transform().childCount() > 0) MergeEvents::RevivePointPassed.Raise(*zone.transform().GetChild(0));
     } else if (tag == Tags::EventTrigger) {
-        if (GamePlayManager* manager = MergeLinks::LevelManager()) manager->SendLevelMiddleProgressionEvent();
+        MergeEvents::LevelMiddleReached.Raise();
     } else if (tag == Tags::Lifter) {
         if (auto* box = zone.GetComponent<BoxCollider>()) box->set_enabled(false);
         if (auto* animator = zone.GetComponent<Animator>()) animator->set_enabled(true);
@@ -246,7 +244,7 @@ void PlayerBallMerge::OnTriggerEnter(Collider& other) {
         StopRun();
     } else if (tag == Tags::LevelFailTrigger) {
         zone.SetActive(false);
-        MergeLinks::Play(MergeLinks::Sound::WaterSplash);
+        MergeEvents::SoundRequested.Raise(MergeEvents::Sound::WaterSplash);
         GameOverLater();
     }
 }

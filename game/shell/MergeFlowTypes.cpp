@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/rewards/Callbacks.h"
+#include "game/shell/BallPlayListeners.h"
 #include "game/shell/Controls.h"
 #include "game/shell/CurrencyCounter.h"
 #include "game/shell/Experimental.h"
@@ -25,6 +26,7 @@ void RegisterMergeFlowTypes() {
     r.Register<Experimental>("Experimental");
     r.Register<game::rewards::Callbacks>("Callbacks");
     Levels::Register();
+    ListenToBallPlay();
 }
 
 }  // namespace GameData::MyScripts
