@@ -1,90 +1,77 @@
 #include "game/rewards/Callbacks.h"
 
-#include "engine/core/Engine.h"
+#include <array>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Value.h"
+#include "engine/core/Operations.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
-#include "game/rollingball/GamePlayManager.h"
-#include "game/shell/GamePlayManager.h"
 
 namespace game::rewards {
 
-using GameData::MyScripts::GamePlayManager;
 using GameData::MyScripts::PlayerPrefsHandler;
 using vuvad::Log;
 
 namespace {
 
-GamePlayManager* MergeManager(const std::string& reward) {
-    if (auto* m = GamePlayManager::Instance()) return m;
-    Log::Warning("Callbacks: reward '" + reward + "' needs the level manager, which is not in this scene");
-    return nullptr;
-}
+// The managers that apply rewards belong to the modes, which build on this library: they are
+// reached by their registered operation, the way scene data reaches them.
+constexpr const char* kMergeManager = "GamePlayManager";
+constexpr const char* kRollingManager = "RollingBall.GamePlayManager";
 
-RollingBall::MyScripts::GamePlayManager* RollingManager(const std::string& reward) {
-    if (auto* m = RollingBall::MyScripts::GamePlayManager::Instance()) return m;
-    Log::Warning("Callbacks: reward '" + reward + "' needs the rolling-ball level manager, which is not in this scene");
-    return nullptr;
-}
+// What each identifier grants: its event first, then the operation of the component of `type` in
+// the scene that applies it.
+struct RewardGrant {
+    const char* id;
+    vuvad::Event<>* event;
+    const char* type;
+    const char* operation;
+};
 
-// The card panel lives in a library of its own: it is reached by its registered operation, the
-// way scene data reaches it.
-void CallOnFirstInScene(const char* typeName, const char* operation, const std::string& reward) {
-    if (vuvad::Engine::Exists()) {
-        for (auto& object : vuvad::Engine::Instance().objects()) {
-            if (object->IsPendingDestroy() || !object->activeInHierarchy()) continue;
-            for (auto& c : object->components()) {
-                const vuvad::TypeInfo* type = c->typeInfo();
-                if (c->IsPendingDestroy() || !type) continue;
-                if (typeName && type->name != typeName) continue;
-                if (const vuvad::OperationInfo* op = type->FindOperation(operation, vuvad::ArgKind::None)) {
-                    op->call(*c, vuvad::Value{});
-                    return;
-                }
-            }
-        }
-    }
-    Log::Warning("Callbacks: reward '" + reward + "' found no " + (typeName ? typeName : "component") + " with '" +
-                 operation + "' in this scene");
+const std::array<RewardGrant, 11> kGrants{{
+    {Callbacks::ReviveString, &Callbacks::OnRewardRevive, kMergeManager, "RevivePlayer"},
+    {Callbacks::ShieldString, &Callbacks::OnRewardShield, kMergeManager, "RewardShield"},
+    {Callbacks::MagnetString, &Callbacks::OnRewardMagnet, kMergeManager, "RewardMagnet"},
+    {Callbacks::UpgradeBallString, &Callbacks::OnRewardUpgradeBall, kMergeManager, "UpgradeBall"},
+    {Callbacks::BallSkinString, &Callbacks::OnRewardBallSkin, kMergeManager, "RewardSkin"},
+    {Callbacks::DownGradeWallString, &Callbacks::OnRewardRewardDownGradeWall, kMergeManager, "DownGradeWall"},
+    {Callbacks::SkipLevelString, &Callbacks::OnRewardSkipLevel, kRollingManager, "RewardNextLevel"},
+    {Callbacks::RefillBallsString, nullptr, kRollingManager, "RewardRefillBalls"},
+    {Callbacks::MiniWheelString, &Callbacks::OnRewardMiniWheel, nullptr, nullptr},
+    {Callbacks::RollingBallSkinRewardString, &Callbacks::OnRewardRollingBallSkin, nullptr, nullptr},
+    {Callbacks::CardRewardString, nullptr, "CardReward", "Reward"},
+}};
+
+void Apply(const RewardGrant& grant) {
+    const vuvad::TypeInfo* type = grant.type ? vuvad::TypeRegistry::Instance().Find(grant.type) : nullptr;
+    if (type && vuvad::CallOperationInScene(grant.operation, {}, type)) return;
+    const std::string reward = grant.id;
+    if (grant.type == kMergeManager)
+        Log::Warning("Callbacks: reward '" + reward + "' needs the level manager, which is not in this scene");
+    else if (grant.type == kRollingManager)
+        Log::Warning("Callbacks: reward '" + reward +
+                     "' needs the rolling-ball level manager, which is not in this scene");
+    else
+        Log::Warning("Callbacks: reward '" + reward + "' found no " + grant.type + " with '" + grant.operation +
+                     "' in this scene");
 }
 
 }  // namespace
 
 void Callbacks::RewardedAdWatched() {
     const std::string type = ADType;  // a handler may request the next video
-    if (type == ReviveString) {
-        OnRewardRevive.Raise();
-        if (auto* m = MergeManager(type)) m->RevivePlayer();
-    } else if (type == ShieldString) {
-        OnRewardShield.Raise();
-        if (auto* m = MergeManager(type)) m->RewardShield();
-    } else if (type == MagnetString) {
-        OnRewardMagnet.Raise();
-        if (auto* m = MergeManager(type)) m->RewardMagnet();
-    } else if (type == UpgradeBallString) {
-        OnRewardUpgradeBall.Raise();
-        if (auto* m = MergeManager(type)) m->UpgradeBall();
-    } else if (type == BallSkinString) {
-        OnRewardBallSkin.Raise();
-        if (auto* m = MergeManager(type)) m->RewardSkin();
-    } else if (type == DownGradeWallString) {
-        OnRewardRewardDownGradeWall.Raise();
-        if (auto* m = MergeManager(type)) m->DownGradeWall();
-    } else if (type == SkipLevelString) {
-        OnRewardSkipLevel.Raise();
-        if (auto* m = RollingManager(type)) m->RewardNextLevel();
-    } else if (type == RefillBallsString) {
-        if (auto* m = RollingManager(type)) m->RewardRefillBalls();
-    } else if (type == MiniWheelString) {
-        OnRewardMiniWheel.Raise();
-    } else if (type == RollingBallSkinRewardString) {
-        OnRewardRollingBallSkin.Raise();
-    } else if (type == CardRewardString) {
-        CallOnFirstInScene("CardReward", "Reward", type);
-    } else if (type == RemoveAdsString) {
+    if (type == RemoveAdsString) {
+        // The one grant the progress store applies itself, for the mode being played.
         PlayerPrefsHandler::SetAdsRemoved(PlayerPrefsHandler::CurrentMode());
+        return;
+    }
+    for (const RewardGrant& grant : kGrants) {
+        if (type != grant.id) continue;
+        if (grant.event) grant.event->Raise();
+        if (grant.operation) Apply(grant);
+        return;
     }
 }
 
