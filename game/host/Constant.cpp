@@ -44,61 +44,35 @@ void Constant::OnDestroy() {
 
 bool Constant::live() const { return Application::isAndroid() && !isTest; }
 
-int Constant::getStatus() {
-    Log::Info("getStatus" + std::to_string(nStatus));
-    if (isTest) return 0;
-    if (Application::isAndroid()) nStatus = HostResult(CallHost("getStatus"), nStatus);
-    return nStatus;
+namespace {
+std::string Shown(int v) { return std::to_string(v); }
+std::string Shown(bool v) { return FormatBool(v); }
+const std::string& Shown(const std::string& v) { return v; }
+}  // namespace
+
+template <class T>
+T Constant::Query(const char* method, const char* label, T& cached, const T& testAnswer) {
+    Log::Info(label + Shown(cached));
+    if (isTest) return testAnswer;
+    if (Application::isAndroid()) cached = HostResult(CallHost(method), cached);
+    return cached;
 }
 
-bool Constant::getAdProj() {
-    Log::Info("getAdProj" + FormatBool(bAdProj));
-    if (isTest) return false;
-    if (Application::isAndroid()) bAdProj = HostResult(CallHost("getAdProj"), bAdProj);
-    return bAdProj;
-}
-
-bool Constant::getReward() {
-    Log::Info("getReward：" + FormatBool(bReward));
-    if (isTest) return false;
-    if (Application::isAndroid()) bReward = HostResult(CallHost("getReward"), bReward);
-    return bReward;
-}
-
-std::string Constant::getChannel() {
-    Log::Info("getChannel：" + sChannel);
-    if (isTest) return "none";
-    if (Application::isAndroid()) sChannel = HostResult(CallHost("getChannel"), sChannel);
-    return sChannel;
-}
-
-std::string Constant::getRuanZhu() {
-    Log::Info("getRuanZhu");
+std::string Constant::AskText(const char* method, const std::string& offDevice) {
+    Log::Info(method);
     if (isTest) return "";
-    if (Application::isAndroid()) return HostResult(CallHost("getRuanZhu"), std::string());
-    return copyrightHolder;
+    if (Application::isAndroid()) return HostResult(CallHost(method), std::string());
+    return offDevice;
 }
 
-std::string Constant::getRuanZhuHao() {
-    Log::Info("getRuanZhuHao");
-    if (isTest) return "";
-    if (Application::isAndroid()) return HostResult(CallHost("getRuanZhuHao"), std::string());
-    return "";
-}
-
-int Constant::getAge() {
-    Log::Info("getAge：" + std::to_string(nAge));
-    if (isTest) return 18;
-    if (Application::isAndroid()) nAge = HostResult(CallHost("getAge"), nAge);
-    return nAge;
-}
-
-int Constant::getPlan() {
-    Log::Info("getPlan" + std::to_string(nPlan));
-    if (isTest) return 0;
-    if (Application::isAndroid()) nPlan = HostResult(CallHost("getPlan"), nPlan);
-    return nPlan;
-}
+int Constant::getStatus() { return Query("getStatus", "getStatus", nStatus, 0); }
+bool Constant::getAdProj() { return Query("getAdProj", "getAdProj", bAdProj, false); }
+bool Constant::getReward() { return Query("getReward", "getReward：", bReward, false); }
+std::string Constant::getChannel() { return Query("getChannel", "getChannel：", sChannel, std::string("none")); }
+std::string Constant::getRuanZhu() { return AskText("getRuanZhu", copyrightHolder); }
+std::string Constant::getRuanZhuHao() { return AskText("getRuanZhuHao", ""); }
+int Constant::getAge() { return Query("getAge", "getAge：", nAge, 18); }
+int Constant::getPlan() { return Query("getPlan", "getPlan", nPlan, 0); }
 
 void Constant::openVideo(std::function<void()> action) {
     Log::Info(std::string("openVideo platform=") + Application::platformName() + ", isTest=" + FormatBool(isTest) +
@@ -140,7 +114,9 @@ void Constant::destroyBanner() {
     if (Application::isAndroid()) CallHost("destroyBanner");
 }
 
-void Constant::changeState(int num) {
+void Constant::changeState(HostState state) { changeStateNumber(static_cast<int>(state)); }
+
+void Constant::changeStateNumber(int num) {
     Log::Info("changeState" + std::to_string(num));
     if (live()) CallHost("changeState", {num});
 }
@@ -208,7 +184,7 @@ void Constant::Describe(vuvad::TypeBuilder<Constant>& t) {
         .Operation("openInsert", &Constant::openInsert)
         .Operation("openBanner", &Constant::openBanner)
         .Operation("destroyBanner", &Constant::destroyBanner)
-        .Operation("changeState", &Constant::changeState)
+        .Operation("changeState", &Constant::changeStateNumber)
         .Operation("showTip", &Constant::showTip)
         .Operation("exit", &Constant::exit)
         .Operation("moreGame", &Constant::moreGame)

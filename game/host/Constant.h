@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/host/HostState.h"
 
 namespace game::host {
 
@@ -47,7 +48,7 @@ public:
     void openInsert();
     void openBanner();
     void destroyBanner();
-    void changeState(int num);
+    void changeState(HostState state);
     void showTip(const std::string& s);
     void exit();
     void moreGame();
@@ -64,6 +65,14 @@ public:
 
 private:
     bool live() const;  // Android and not test: the host is asked
+    // A cached host answer: logged as `label` + the cached value, then the fixed answer in test
+    // mode, the host's on the device (kept for next time), the cached one elsewhere.
+    template <class T>
+    T Query(const char* method, const char* label, T& cached, const T& testAnswer);
+    // A text the host gives and nothing keeps: "" in test mode, `offDevice` without a host.
+    std::string AskText(const char* method, const std::string& offDevice);
+    // The data-bound form of changeState: the host's own state number.
+    void changeStateNumber(int num);
     static inline vuvad::Ref<Constant> instance_;
 };
 

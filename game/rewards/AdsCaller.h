@@ -8,7 +8,6 @@ namespace game::rewards {
 // the interstitial timer, then hands the request to the ads adapter.
 class AdsCaller : public vuvad::Behaviour {
 public:
-    enum class InterType { Simple = 0, Timer = 1 };
     static constexpr const char* RemoveAdsString = "RemoveAds";
     static AdsCaller* Instance() { return instance_.get(); }
 

@@ -7,6 +7,9 @@
 
 namespace game::rewards {
 
+using game::host::Constant;
+using game::host::HostState;
+
 void AdsUI::OnEnable() {
     if (!text) vuvad::Log::Warning("AdsUI '" + gameObject().name() + "': no countdown label set");
     StartRoutine(Countdown());
@@ -21,7 +24,7 @@ vuvad::Routine AdsUI::Countdown() {
         Show(count);
         co_await vuvad::WaitForSeconds(kStepSeconds);
     }
-    if (auto* bridge = game::host::Constant::Require("AdsUI")) bridge->changeState(3);
+    if (auto* bridge = Constant::Require("AdsUI")) bridge->changeState(HostState::AdBreak);
     gameObject().SetActive(false);
 }
 

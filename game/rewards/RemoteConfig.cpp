@@ -25,7 +25,7 @@ void FirebaseManager::InitializeFirebase() {
     _firebaseInitialized = true;
     defaults = {{"EnableFailOver", RemoteSettings::EnableFailOver},
                 {"MakeLevelsEasy", RemoteSettings::MakeLevelsEasy},
-                {"InterType", RemoteSettings::InterType},
+                {"InterType", std::string(vuvad::EnumNames<InterstitialPolicy>::names[static_cast<std::size_t>(RemoteSettings::InterType)])},
                 {"InterTimeInterval", RemoteSettings::InterTimeInterval}};
 }
 

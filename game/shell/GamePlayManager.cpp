@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Operations.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneData.h"
@@ -28,6 +29,8 @@
 
 namespace GameData::MyScripts {
 
+using game::host::Constant;
+using game::host::HostState;
 using vuvad::GameObject;
 using vuvad::Log;
 using vuvad::Transform;
@@ -59,20 +62,6 @@ int LevelIndexOf(int levelNumber) {
         return 0;
     }
     return index;
-}
-
-// Components the level flow reaches by their registered operation: they belong to parts of the game
-// (skins, the infinite ball) that this library does not build on.
-bool CallOperationOn(GameObject& object, const char* operation) {
-    for (auto& c : object.components()) {
-        const vuvad::TypeInfo* type = c->typeInfo();
-        if (c->IsPendingDestroy() || !type) continue;
-        if (const vuvad::OperationInfo* op = type->FindOperation(operation, vuvad::ArgKind::None)) {
-            op->call(*c, vuvad::Value{});
-            return true;
-        }
-    }
-    return false;
 }
 
 PerfectCameraController* CameraOf(GameObject* camera) {
@@ -257,14 +246,14 @@ vuvad::Routine GamePlayManager::LevelCompleteSequence(float delay) {
 void GamePlayManager::LevelCompleteAdPoint() {
     // After the last level of the cycle (saved level back at 0) and in infinite mode: no ad break.
     if (PlayerPrefsHandler::GetCurrentLevel(PlayerPrefsHandler::CurrentMode()) == 0) return;
-    if (auto* bridge = game::host::Constant::Require("GamePlayManager.LevelComplete")) bridge->changeState(3);
+    if (auto* bridge = Constant::Require("GamePlayManager.LevelComplete")) bridge->changeState(HostState::AdBreak);
 }
 
 void GamePlayManager::GameOver(float delay) {
     if (gameCompleteFlag || gameOverFlag) return;
     gameOverFlag = true;
     DetachCamera();
-    if (auto* bridge = game::host::Constant::Require("GamePlayManager.GameOver")) bridge->changeState(3);
+    if (auto* bridge = Constant::Require("GamePlayManager.GameOver")) bridge->changeState(HostState::AdBreak);
     StartRoutine(GameOverSequence(delay));
 }
 
@@ -272,7 +261,7 @@ vuvad::Routine GamePlayManager::GameOverSequence(float delay) {
     if (uiManager) uiManager->CloseMenu(Menus::HUD);
     co_await vuvad::WaitForSeconds(delay);
     if (MergeMode()) {
-        auto* bridge = game::host::Constant::Require("GamePlayManager.GameOver");
+        auto* bridge = Constant::Require("GamePlayManager.GameOver");
         if (bridge && bridge->getReward() && uiManager) uiManager->SwitchMenu(Menus::RevivePopup);
         else Restart();
         co_return;
@@ -344,12 +333,12 @@ void GamePlayManager::InvokeBallMagnet() {
 void GamePlayManager::InvokeBallSkin() {
     if (!MergeMode()) return;
     if (currentLevel) currentLevel->DisablePowerUpPoint("BallSkin");
-    if (!currentPlayer || !CallOperationOn(*currentPlayer, "ApplySkin"))
+    if (!currentPlayer || !vuvad::CallOperationOn(*currentPlayer, "ApplySkin"))
         Log::Warning("GamePlayManager.InvokeBallSkin: the player has no skin handler; the skin is not shown");
 }
 
 void GamePlayManager::InvokeDownGradeWall() {
-    if (!currentPlayer || !CallOperationOn(*currentPlayer, "WallUpgrade"))
+    if (!currentPlayer || !vuvad::CallOperationOn(*currentPlayer, "WallUpgrade"))
         Log::Warning("GamePlayManager.InvokeDownGradeWall: the player has no infinite ball; no wall is lowered");
 }
 

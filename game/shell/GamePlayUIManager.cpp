@@ -11,6 +11,8 @@
 
 namespace GameData::MyScripts {
 
+using game::host::Constant;
+using game::host::HostState;
 using vuvad::GameObject;
 using vuvad::Log;
 
@@ -67,7 +69,7 @@ void LeaveForMode(const std::string& modeName, const char* caller) {
 }  // namespace
 
 void GamePlayUIManager::StartMode(const std::string& modeName) {
-    if (auto* bridge = game::host::Constant::Require("GamePlayUIManager.StartMode")) bridge->changeState(2);
+    if (auto* bridge = Constant::Require("GamePlayUIManager.StartMode")) bridge->changeState(HostState::EnteringPlay);
     LeaveForMode(modeName, "GamePlayUIManager.StartMode");
 }
 

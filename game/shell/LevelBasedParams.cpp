@@ -14,6 +14,8 @@
 
 namespace GameData::MyScripts {
 
+using game::host::Constant;
+using game::host::HostState;
 using vuvad::GameObject;
 using vuvad::Log;
 using vuvad::Transform;
@@ -39,7 +41,7 @@ void LevelBasedParams::LevelComplete(float delay) {
 }
 
 void LevelBasedParams::ShowInterstitialAd() {
-    if (auto* bridge = game::host::Constant::Require("LevelBasedParams.ShowInterstitialAd")) bridge->changeState(3);
+    if (auto* bridge = Constant::Require("LevelBasedParams.ShowInterstitialAd")) bridge->changeState(HostState::AdBreak);
 }
 
 void LevelBasedParams::EnableHud(bool flag) {

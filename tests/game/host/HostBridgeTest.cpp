@@ -2,8 +2,8 @@
 
 #include "SimulatedHost.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/HostMessageSystem.h"
 #include "engine/core/Time.h"
+#include "engine/platform/HostMessageSystem.h"
 #include "game/host/AppPreferences.h"
 #include "game/host/Constant.h"
 #include "game/host/HostTypes.h"
@@ -82,7 +82,7 @@ TEST_F(HostBridgeTest, LogLinesUseCachedValuesAndFullWidthColons) {
     c->getAge();
     c->getStatus();
     c->getAdProj();
-    c->changeState(3);
+    c->changeState(game::host::HostState::AdBreak);
     c->showTip("hi");
     EXPECT_EQ(logs.Texts(LogLevel::Info), (std::vector<std::string>{"getReward：True", "getChannel：xiaomi", "getAge：8",
                                                                       "getStatus0", "getAdProjTrue", "changeState3",
@@ -160,7 +160,7 @@ TEST_F(HostBridgeTest, MessagesReachOnlyHostCallableOperations) {
 
 TEST_F(HostBridgeTest, AndroidCallsReachTheHost) {
     Constant* c = Make(Mode::Android);
-    c->changeState(2);
+    c->changeState(game::host::HostState::EnteringPlay);
     c->openInsert();
     c->openBanner();
     c->clickKF();
