@@ -43,7 +43,7 @@ void GamePlayManager::Start() {
     if (auto* sound = SoundController::Instance()) sound->PlayRollingBallBgMusic();
     if (auto* ads = game::rewards::AdsCaller::Instance()) {
         ads->ShowBanner();
-        if (game::rewards::RemoteSettings::InterType == "Timer") ads->StartAdTimer();
+        if (game::rewards::RemoteSettings::InterType == game::rewards::InterstitialPolicy::Timer) ads->StartAdTimer();
     }
     LoadCourse();
     Invoke(&GamePlayManager::StartLevel, kStartDelay);
@@ -131,7 +131,8 @@ vuvad::Routine GamePlayManager::LevelCompleteSequence(float delay) {
 }
 
 void GamePlayManager::ShowLevelCompleteAd() {
-    if (auto* bridge = game::host::Constant::Require("GamePlayManager.ShowLevelCompleteAd")) bridge->changeState(3);
+    if (auto* bridge = game::host::Constant::Require("GamePlayManager.ShowLevelCompleteAd"))
+        bridge->changeState(game::host::HostState::AdBreak);
 }
 
 bool GamePlayManager::IsAlive() {

@@ -37,7 +37,8 @@ void OnClickEvents::Perform() {
     } else if (b == P::NextComplete) {
         if (manager) manager->StartMode(ModeName(GameMode::RollingBall));
     } else if (b == P::Replay) {
-        if (auto* bridge = game::host::Constant::Require("OnClickEvents.Replay")) bridge->changeState(3);
+        if (auto* bridge = game::host::Constant::Require("OnClickEvents.Replay"))
+            bridge->changeState(game::host::HostState::AdBreak);
         if (manager) manager->StartMode(ModeName(GameMode::RollingBall));
     } else if (b == P::BallCustomization) {
         if (CameraController* camera = manager->GetCameraController()) camera->SetViewForBallSelection();

@@ -17,6 +17,7 @@
 #include "game/rollingball/GamePlayUIManager.h"
 #include "game/rollingball/LevelProgressTracker.h"
 #include "game/rollingball/OnClickEvents.h"
+#include "game/rollingball/PlayerPrefsHandler.h"
 #include "game/rollingball/ReviveTrigger.h"
 #include "game/rollingball/RotateRigidbodies.h"
 #include "game/rollingball/SewerageSystem.h"
@@ -24,6 +25,7 @@
 #include "game/rollingball/Swerve.h"
 #include "game/rollingball/TouchInputProvider.h"
 #include "game/rollingball/VibrationManager.h"
+#include "game/shell/GameManager.h"
 
 namespace RollingBall::MyScripts {
 
@@ -31,6 +33,7 @@ void RegisterRollingBallTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    GameData::MyScripts::GameManager::TestingLevelChosen.Add(&PlayerPrefsHandler::SetCurrentLevel);
     auto& r = vuvad::TypeRegistry::Instance();
     // Names the merge modes also use carry the mode's prefix.
     r.Register<GamePlayManager>("RollingBall.GamePlayManager");

@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "game/common/GameMode.h"
 #include "game/common/PlayerPrefsHandler.h"
-#include "game/rollingball/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -27,7 +26,7 @@ void GameManager::Awake() {
     if (isTesting) {
         PlayerPrefsHandler::SetCurrentMode(ModeOfNumber(modeNo));
         PlayerPrefsHandler::SetCurrentLevel(ModeOfNumber(modeNo), levelNo);
-        RollingBall::MyScripts::PlayerPrefsHandler::SetCurrentLevel(levelNo);
+        TestingLevelChosen.Raise(levelNo);
     } else {
         PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
     }

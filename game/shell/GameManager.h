@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/common/GameMode.h"
 
@@ -12,6 +13,9 @@ namespace GameData::MyScripts {
 class GameManager : public vuvad::Behaviour {
 public:
     static GameManager* Instance() { return instance_.get(); }
+    // Raised by the testing set-up with its level, for modes that keep their level in a store of
+    // their own (the rolling-ball mode listens).
+    static inline vuvad::Event<int> TestingLevelChosen;
 
     int _endingSceneIndex = 0;
     bool isRevived = false;
