@@ -1,5 +1,6 @@
 // Headless cost of merge play: one game second of a level played by the bot (60 frames, physics at
 // 50 steps a second), and the load of the merge scene with its level built.
+#include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -26,8 +27,23 @@ using GameData::MyScripts::PlayerPrefsHandler;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The bot, with the time it takes kept apart from the game's.
+class TimedBot final : public vuvad::InputSource {
+public:
+    void Poll(double gameTime) override {
+        const auto start = std::chrono::steady_clock::now();
+        bot_.Poll(gameTime);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    double seconds = 0;
+
+private:
+    game::bot::MergeBot bot_;
+};
+
 struct Game {
     std::unique_ptr<vuvad::Engine> engine;
+    TimedBot* bot = nullptr;
     explicit Game(int level, bool bot) {
         vuvad::Log::SetStderrEnabled(false);
         vuvad::Preferences::Close();
@@ -38,7 +54,7 @@ struct Game {
         engine->settings().fixedDeltaTime = 0.02f;
         PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
         PlayerPrefsHandler::SetCurrentLevel(GameMode::Merge, level);
-        if (bot) engine->GetSystem<vuvad::InputSystem>()->AddSource<game::bot::MergeBot>();
+        if (bot) this->bot = &engine->GetSystem<vuvad::InputSystem>()->AddSource<TimedBot>();
     }
     ~Game() {
         engine.reset();
@@ -52,7 +68,8 @@ struct Game {
 };
 
 // One game second of level `range(0)` (0-based) while the ball runs; a level that ends is followed
-// by the next, as in a real run.
+// by the next, as in a real run. "bot ms" is the bot's share of each second and "game ms" the rest:
+// the same play without the bot.
 void BM_MergeGameSecond(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), true);
     if (!game.engine->scenes().LoadSceneNow(GameData::MyScripts::Scenes::GamePlay)) {
@@ -60,14 +77,21 @@ void BM_MergeGameSecond(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 600 && !game.Running(); ++i) game.engine->RunFrame(kFrame);
-    for (auto _ : state) game.engine->RunFrames(60, kFrame);
-    state.counters["frames/s"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    double total = 0;
+    game.bot->seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.engine->RunFrames(60, kFrame);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double seconds = static_cast<double>(state.iterations());
+    state.counters["bot ms"] = game.bot->seconds / seconds * 1e3;
+    state.counters["game ms"] = (total - game.bot->seconds) / seconds * 1e3;
 }
 BENCHMARK(BM_MergeGameSecond)->Arg(0)->Arg(9)->Arg(17)->Unit(benchmark::kMillisecond);
 
-// The bot's share of that second: one plan over the road ahead of the ball in the middle of level 10
-// (it plans every other frame).
+// Parts of the bot's share: one look at the course and one plan over the road ahead of the ball in
+// the middle of level 10.
 void BM_BotPlan(benchmark::State& state) {
     Game game(9, true);
     if (!game.engine->scenes().LoadSceneNow(GameData::MyScripts::Scenes::GamePlay)) {
@@ -78,6 +102,11 @@ void BM_BotPlan(benchmark::State& state) {
     game.engine->RunFrames(5 * 60, kFrame);
     const game::bot::CourseView view = game::bot::LookAtCourse();
     for (auto _ : state) benchmark::DoNotOptimize(game::bot::PlanSteering(view));
+    state.counters["look us"] = [] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(game::bot::LookAtCourse());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 100 * 1e6;
+    }();
 }
 BENCHMARK(BM_BotPlan)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsModule.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/WorldHash.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -19,6 +20,12 @@ void RegisterPhysicsTypes() {
         registry.Register<MeshCollider>("MeshCollider");
         registry.Register<CharacterController>("CharacterController");
         registry.Register<Rigidbody>("Rigidbody");
+        AddToWorldHash<Rigidbody>([](const Rigidbody& body, StateHasher& h) {
+            h.Vec(body.position());
+            h.Quat(body.rotation());
+            h.Vec(body.velocity());
+            h.Vec(body.angularVelocity());
+        });
     }
     RegisterPhysicMaterialLoader();
 }

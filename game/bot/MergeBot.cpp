@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputEvents.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLookup.h"
@@ -39,7 +38,7 @@ using vuvad::Vector3;
 namespace {
 
 constexpr float kLookAhead = 32.0f;     // how far down the road the bot looks
-constexpr float kSlice = 0.6f;          // the planner's step along the road
+constexpr float kSlice = kRouteSlice;   // the planner's step along the road
 constexpr float kForwardSpeed = 10.0f;  // the push on flat ground
 constexpr float kBallRadius = 0.5f;     // the player's own collider
 constexpr double kVideoPatience = 6.0;  // seconds a rewarded video may take to pay
@@ -50,7 +49,7 @@ bool Visible(const GameObject* o) { return o && !o->IsPendingDestroy() && o->act
 
 // ---- looking ----
 
-CourseView LookAtCourse() {
+CourseView LookAtPlayer() {
     CourseView v;
     GamePlayManager* manager = GamePlayManager::Instance();
     if (!manager || !manager->currentPlayer) return v;
@@ -63,7 +62,7 @@ CourseView LookAtCourse() {
     v.x = p.x;
     v.z = p.z;
     v.value = merge->GetPlayerNumber();
-    v.shield = merge->_shieldFlag;
+    v.shield = merge->IsShielded();
     v.running = controller->startRun;
     v.minX = controller->minHorizontalMovement;
     v.maxX = controller->maxHorizontalMovement;
@@ -72,6 +71,13 @@ CourseView LookAtCourse() {
         v.upgradeValue = level->ballUpgradeValue;
         if (vuvad::Transform* finale = level->GetEndingScenePoint(0)) v.finale = finale->position().z;
     }
+    return v;
+}
+
+CourseView LookAtCourse() {
+    CourseView v = LookAtPlayer();
+    if (!v.seen) return v;
+    GameObject& player = *GamePlayManager::Instance()->currentPlayer;
 
     for (const auto& owned : vuvad::Engine::Instance().objects()) {
         GameObject& o = *owned;
@@ -115,9 +121,11 @@ int Log2(int v) { return std::bit_width(static_cast<unsigned>(v)) - 1; }
 
 }  // namespace
 
-float PlanSteering(const CourseView& v) {
-    if (v.finale && v.z > *v.finale - 6.0f) return 0.0f;  // the ending: run straight into its walls
+float PlanSteering(const CourseView& view) { return PlanRoute(view)[1]; }
+
+std::vector<float> PlanRoute(const CourseView& v) {
     constexpr int kSlices = static_cast<int>(kLookAhead / kSlice);
+    if (v.finale && v.z > *v.finale - 6.0f) return std::vector<float>(kSlices + 1, 0.0f);  // the ending: straight into its walls
     constexpr float kLane = 0.25f;
     constexpr float kDead = -1e6f;
     const int lanes = std::max(1, static_cast<int>(std::floor((v.maxX - v.minX) / kLane)) + 1);
@@ -206,7 +214,12 @@ float PlanSteering(const CourseView& v) {
     };
 
     // States per lane: merges made (0 .. steps-1) times whether the shield is on.
-    const int states = steps * 2;
+    // The shield half of the states only when a shield is on or lies ahead.
+    const bool shieldAhead = v.shield || std::any_of(v.items.begin(), v.items.end(), [](const CourseView::Item& it) {
+                                 return it.kind == CourseView::Item::Kind::Shield;
+                             });
+    const int sh = shieldAhead ? 2 : 1;
+    const int states = steps * sh;
     const std::size_t cells = static_cast<std::size_t>(lanes) * static_cast<std::size_t>(states);
     std::vector<float> score((kSlices + 1) * cells, -std::numeric_limits<float>::infinity());
     std::vector<int> from((kSlices + 1) * cells, -1);
@@ -235,10 +248,10 @@ float PlanSteering(const CourseView& v) {
                         }
                     }
                 if (bestFrom < 0 || best == -std::numeric_limits<float>::infinity()) continue;
-                bool shielded = st % 2 == 1;
-                int k2 = st / 2;
-                const float gain = enter(s, l, st / 2, shielded, k2);
-                const int st2 = k2 * 2 + (shielded ? 1 : 0);
+                bool shielded = st % sh == 1;
+                int k2 = st / sh;
+                const float gain = enter(s, l, st / sh, shielded, k2);
+                const int st2 = k2 * sh + (shielded ? 1 : 0);
                 const float total = gain <= kDead ? kDead * 2 : best + gain - 0.02f * std::abs(laneX(l));
                 if (total > score[at(s, l, st2)]) {
                     score[at(s, l, st2)] = total;
@@ -255,15 +268,15 @@ float PlanSteering(const CourseView& v) {
             bestCell = c;
         }
     int l = static_cast<int>(bestCell) / states, st = static_cast<int>(bestCell) % states;
-    std::vector<int> path(kSlices + 1, startLane);
+    std::vector<float> route(kSlices + 1, laneX(startLane));
     for (int s = kSlices; s >= 1; --s) {
-        path[static_cast<std::size_t>(s)] = l;
+        route[static_cast<std::size_t>(s)] = laneX(l);
         const int f = from[at(s, l, st)];
         if (f < 0) break;
         l = f / states;
         st = f % states;
     }
-    return laneX(path[1]);
+    return route;
 }
 
 // ---- playing ----
@@ -305,18 +318,22 @@ void MergeBot::Poll(double gameTime) {
         Steer(0.0f);
         return;
     }
-    const CourseView view = LookAtCourse();
+    const bool replan = route_.empty() || ++sinceReplan_ >= settings_.replanFrames;
+    const CourseView view = replan ? LookAtCourse() : LookAtPlayer();
     if (!view.seen || !view.running) {
         Steer(0.0f);
-        sinceReplan_ = settings_.replanFrames;
+        route_.clear();
         return;
     }
-    if (++sinceReplan_ >= settings_.replanFrames) {
-        planned_ = PlanSteering(view);
+    if (replan) {
+        route_ = PlanRoute(view);
+        routeZ_ = view.z;
         sinceReplan_ = 0;
     }
-    // Be on the planned lane by the time the ball reaches the next slice.
-    Steer(std::clamp((planned_ - view.x) / (view.lateralSpeed * kSlice / kForwardSpeed), -1.0f, 1.0f));
+    // Be on the route's lane by the time the ball reaches the next slice.
+    const auto next = static_cast<std::size_t>(std::clamp(
+        static_cast<int>(std::floor((view.z - routeZ_) / kSlice)) + 1, 1, static_cast<int>(route_.size()) - 1));
+    Steer(std::clamp((route_[next] - view.x) / (view.lateralSpeed * kSlice / kForwardSpeed), -1.0f, 1.0f));
 }
 
 void MergeBot::TrackLevel(GamePlayManager* manager, double gameTime) {
@@ -407,51 +424,6 @@ void MergeBot::Steer(float axis) {
     if (std::abs(axis - axis_) < 1e-4f) return;
     axis_ = axis;
     vuvad::InputEvents::AxisOverride("Horizontal", axis);
-}
-
-// ---- hashing ----
-
-namespace {
-
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    void Float(float f) { Bytes(&f, sizeof f); }
-    void Int(int i) { Bytes(&i, sizeof i); }
-    void Vec(Vector3 v) {
-        Float(v.x);
-        Float(v.y);
-        Float(v.z);
-    }
-};
-
-}  // namespace
-
-std::uint64_t WorldHash() {
-    Fnv f;
-    for (const auto& owned : vuvad::Engine::Instance().objects()) {
-        GameObject& o = *owned;
-        if (!Visible(&o)) continue;
-        if (auto* body = o.GetComponent<vuvad::Rigidbody>()) {
-            f.Vec(body->position());
-            const vuvad::Quaternion q = body->rotation();
-            f.Float(q.x);
-            f.Float(q.y);
-            f.Float(q.z);
-            f.Float(q.w);
-            f.Vec(body->velocity());
-            f.Vec(body->angularVelocity());
-        }
-        if (auto* ball = o.GetComponent<GameData::MyScripts::Ball>()) {
-            f.Int(ball->GetNumber());
-            f.Int(ball->IsBallMerged() ? 1 : 0);
-        }
-        if (auto* player = o.GetComponent<GameData::MyScripts::PlayerBallMerge>()) f.Int(player->GetPlayerNumber());
-    }
-    return f.h;
 }
 
 }  // namespace game::bot

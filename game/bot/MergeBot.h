@@ -62,8 +62,15 @@ struct CourseView {
 // holes, walls and pick-ups ahead.
 CourseView LookAtCourse();
 
-// The lane the ball should be in a little ahead, planned over the road ahead: merge what can be
-// merged in order, keep off obstacles and holes, have the value of the walls before reaching them.
+// Only the player's part of the view (place, value, shield, limits): what the bot reads every frame.
+CourseView LookAtPlayer();
+
+// The lane x of the ball slice by slice down the road ahead (slice s at z = view.z + s * kRouteSlice),
+// planned over the road ahead: merge what can be merged in order, keep off obstacles and holes,
+// have the value of the walls before reaching them.
+inline constexpr float kRouteSlice = 0.6f;
+std::vector<float> PlanRoute(const CourseView& view);
+// The lane the ball should be in one slice ahead.
 float PlanSteering(const CourseView& view);
 
 // Plays merge levels through the player's own inputs: taps on the screen's buttons and the touch
@@ -74,7 +81,8 @@ public:
         int revivesPerLevel = 2;   // taken when a revive is offered; then the pop-up is declined
         int shieldFromLevel = 12;  // from this saved level on, the HUD's shield is taken first
         float tapDelay = 0.4f;     // seconds a screen is looked at before its button is tapped
-        int replanFrames = 2;
+        // Frames between looks at the whole course; in between the ball follows the planned route.
+        int replanFrames = 4;
     };
 
     MergeBot() = default;
@@ -111,12 +119,9 @@ private:
     double screenSince_ = 0;
     std::optional<double> asked_;  // when a button of the current screen was tapped
     float axis_ = 0;
-    float planned_ = 0;
+    std::vector<float> route_;  // from PlanRoute
+    float routeZ_ = 0;          // where its slice 0 lies
     int sinceReplan_ = 0;
 };
-
-// A hash of the world's state: every active rigid body's pose and velocities and every free ball's
-// value and merged flag, in creation order. Equal runs give equal hashes.
-std::uint64_t WorldHash();
 
 }  // namespace game::bot

@@ -1,6 +1,7 @@
 #include "game/merge/MergeTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/WorldHash.h"
 #include "game/common/Layers.h"
 #include "game/merge/Ball.h"
 #include "game/merge/BallController.h"
@@ -55,6 +56,12 @@ void RegisterMergeTypes() {
     r.Register<Collectable>("Collectable");
     r.Register<MagnetPowerUp>("MagnetPowerUp");
     r.Register<ContactRelay>("ContactRelay");
+    vuvad::AddToWorldHash<Ball>([](const Ball& ball, vuvad::StateHasher& h) {
+        h.Int(ball.GetNumber());
+        h.Int(ball.IsBallMerged() ? 1 : 0);
+    });
+    vuvad::AddToWorldHash<PlayerBallMerge>(
+        [](const PlayerBallMerge& player, vuvad::StateHasher& h) { h.Int(player.GetPlayerNumber()); });
 }
 
 }  // namespace GameData::MyScripts

@@ -61,6 +61,7 @@ public:
     void ActivateShield();
     vuvad::GameObject* GetShieldEffect() const;
     int GetPlayerNumber() const { return currentBall.ballNumber; }
+    bool IsShielded() const { return _shieldFlag; }
     void HitObstacle() { Degrade(); }
     void Hole(vuvad::Transform* targetPos);
     void OpenScene(int sceneIndex);

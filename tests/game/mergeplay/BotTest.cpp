@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/SceneData.h"
+#include "engine/core/WorldHash.h"
 #include "engine/ui/Button.h"
 #include "game/common/GameMode.h"
 #include "game/merge/BallController.h"
@@ -180,7 +181,7 @@ std::vector<std::uint64_t> HashesOfLevelOne(MergePlayTest& t) {
     std::vector<std::uint64_t> hashes;
     for (int second = 0; second < 20; ++second) {
         t.Frames(60);
-        hashes.push_back(game::bot::WorldHash());
+        hashes.push_back(vuvad::WorldHash());
     }
     return hashes;
 }
@@ -192,7 +193,7 @@ TEST_F(BotTest, TheSameRunGivesTheSameWorld) {
     // The world after 20 s of level 1 with seed 1, as this build plays it.
     char text[32];
     std::snprintf(text, sizeof text, "%016" PRIx64, first.back());
-    EXPECT_STREQ(text, "554e762b87f1ed90") << "the world of level 1 changed; if on purpose, store the new hash";
+    EXPECT_STREQ(text, "5b164a24e0b5584b") << "the world of level 1 changed; if on purpose, store the new hash";
 }
 
 }  // namespace
