@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -15,13 +14,7 @@ class DeviceMirror final : public vuvad::EngineSystem {
 public:
     explicit DeviceMirror(std::unique_ptr<vuvad::SdlAudioBackend> device) : device_(std::move(device)) {}
 
-    void Render() override {
-        vuvad::MixSnapshot snapshot;
-        snapshot.listenerVolume = vuvad::AudioListener::volume();
-        snapshot.listenerPaused = vuvad::AudioListener::pause();
-        for (vuvad::AudioSource* s : vuvad::detail::AudioSources()) s->Collect(snapshot);
-        device_->Submit(std::move(snapshot));
-    }
+    void Render() override { device_->Submit(vuvad::AudioSystem::Snapshot()); }
 
 private:
     std::unique_ptr<vuvad::SdlAudioBackend> device_;

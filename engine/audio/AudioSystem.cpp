@@ -49,13 +49,15 @@ void AudioSystem::BeginFrame() {
     for (AudioSource* s : detail::AudioSources()) s->Advance(dt);
 }
 
-void AudioSystem::Render() {
+MixSnapshot AudioSystem::Snapshot() {
     MixSnapshot snapshot;
     snapshot.listenerVolume = AudioListener::volume();
     snapshot.listenerPaused = AudioListener::pause();
     for (AudioSource* s : detail::AudioSources()) s->Collect(snapshot);
-    backend_->Submit(std::move(snapshot));
+    return snapshot;
 }
+
+void AudioSystem::Render() { backend_->Submit(Snapshot()); }
 
 std::unique_ptr<AudioBackend> OpenAudioDevice() {
     if (auto device = SdlAudioBackend::Open()) return device;

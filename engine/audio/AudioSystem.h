@@ -19,6 +19,9 @@ public:
     void BeginFrame() override;
     void Render() override;
 
+    // What every source plays now, under the listener's volume and pause: what a backend mixes.
+    static MixSnapshot Snapshot();
+
     AudioBackend& backend() { return *backend_; }
     template <class B>
     B* backendAs() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace vuvad {
 
 class GameObject;
@@ -22,6 +24,8 @@ public:
     virtual GameObject* ResolveObject(std::string_view reference) = 0;
     // The object whose component fields are being read; null outside an object.
     virtual GameObject* CurrentObject() { return nullptr; }
+    // Reports a value of the wrong kind: "expected <expected>, got <its kind> <the value>".
+    void ExpectKind(const char* expected, const nlohmann::json& got);
 };
 
 // A reference in data: "id", "id/Child/Path", with an optional "#ComponentType".

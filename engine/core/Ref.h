@@ -20,7 +20,12 @@ public:
         requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
     Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
-    T* get() const { return static_cast<T*>(ObjectTable::Resolve(handle_)); }
+    T* get() const {
+        Object* o = ObjectTable::Resolve(handle_);
+        // A handle made by hand (FromHandle) may name an object of another type.
+        assert((!o || dynamic_cast<T*>(o)) && "a Ref names an object of another type");
+        return static_cast<T*>(o);
+    }
     T* operator->() const {
         T* p = get();
         assert(p && "dereferencing a null or destroyed Ref");

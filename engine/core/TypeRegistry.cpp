@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadContext.h"
 
 namespace vuvad {
 
@@ -90,6 +91,8 @@ std::vector<std::string> TypeInfo::FieldNames() const {
         for (auto& f : t->fields) out.push_back(f.name);
     return out;
 }
+
+void LoadContext::ExpectKind(const char* expected, const Json& got) { detail::ExpectKind(*this, expected, got); }
 
 namespace detail {
 

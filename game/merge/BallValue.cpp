@@ -53,6 +53,6 @@ void vuvad::FieldCodec<char16_t>::Read(const Json& j, char16_t& out, LoadContext
         else if (s.size() == 1 && static_cast<unsigned char>(s[0]) < 0x80) out = static_cast<char16_t>(s[0]);
         else ctx.Error("a tier letter is one ASCII character, \"\" for none, or a character code");
     } else {
-        detail::ExpectKind(ctx, "a letter string or a character code", j);
+        ctx.ExpectKind("a letter string or a character code", j);
     }
 }

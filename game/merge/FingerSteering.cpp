@@ -6,7 +6,7 @@ namespace GameData::MyScripts {
 
 using namespace vuvad;
 
-void StopListeningToFingers(const void* runner) {
+void StopListeningToFingers(const Object* runner) {
     LeanTouch::OnFingerDown.RemoveOwner(runner);
     LeanTouch::OnFingerUp.RemoveOwner(runner);
 }

@@ -14,7 +14,7 @@ void ListenToFingers(Runner& runner) {
     vuvad::LeanTouch::OnFingerDown.Add([&runner](vuvad::LeanFinger& f) { runner.FingerDown(f); }, &runner);
     vuvad::LeanTouch::OnFingerUp.Add([&runner](vuvad::LeanFinger& f) { runner.FingerUp(f); }, &runner);
 }
-void StopListeningToFingers(const void* runner);
+void StopListeningToFingers(const vuvad::Object* runner);
 
 // The velocity that steers the ball towards the finger's lateral target on the road: the finger's
 // travel since it landed (world units `distance` in front of the camera), times `sensitivity`,

@@ -101,12 +101,28 @@ TEST(EventTest, HandlersMayChangeTheListWhileRaised) {
     calls.clear();
     e.Raise(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "late"}));
-    int owner = 0;
     Event<> empty;
     empty.Raise();
-    empty.Add([] {}, &owner);
-    empty.RemoveOwner(&owner);
-    EXPECT_TRUE(empty.Empty());
+}
+
+TEST_F(SceneTest, HandlersGoWithTheirOwners) {
+    GameObject* kept = GameObject::Create("Kept");
+    GameObject* doomed = GameObject::Create("Doomed");
+    std::vector<std::string> calls;
+    Event<> e;
+    e.Add([&] { calls.push_back("kept"); }, kept);
+    e.Add([&] {
+        calls.push_back("doomed");
+        Destroy(doomed);
+    }, doomed);
+    e.Add([&] { calls.push_back("free"); });
+    e.Raise();
+    Frames(1);
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept", "doomed", "free", "kept", "free"}));
+    EXPECT_EQ(e.Count(), 2u);
+    e.RemoveOwner(kept);
+    EXPECT_EQ(e.Count(), 1u);
 }
 
 struct PrefsTest : ::testing::Test {

@@ -20,18 +20,21 @@ public:
 struct FingerLog {
     std::vector<std::string> events;
     LeanFinger* downFinger = nullptr;
+    std::vector<std::pair<Event<LeanFinger&>*, Event<LeanFinger&>::Token>> subscriptions;
     FingerLog() {
-        LeanTouch::OnFingerDown.Add([this](LeanFinger& f) {
+        auto add = [this](Event<LeanFinger&>& e, Event<LeanFinger&>::Handler h) {
+            subscriptions.emplace_back(&e, e.Add(std::move(h)));
+        };
+        add(LeanTouch::OnFingerDown, [this](LeanFinger& f) {
             events.push_back("down " + std::to_string(f.Index));
             downFinger = &f;
-        }, this);
-        LeanTouch::OnFingerUp.Add([this](LeanFinger& f) { events.push_back("up " + std::to_string(f.Index)); }, this);
-        LeanTouch::OnFingerTap.Add([this](LeanFinger& f) { events.push_back("tap " + std::to_string(f.Index)); }, this);
-        LeanTouch::OnFingerUpdate.Add([this](LeanFinger& f) { events.push_back("update " + std::to_string(f.Index)); }, this);
+        });
+        add(LeanTouch::OnFingerUp, [this](LeanFinger& f) { events.push_back("up " + std::to_string(f.Index)); });
+        add(LeanTouch::OnFingerTap, [this](LeanFinger& f) { events.push_back("tap " + std::to_string(f.Index)); });
+        add(LeanTouch::OnFingerUpdate, [this](LeanFinger& f) { events.push_back("update " + std::to_string(f.Index)); });
     }
     ~FingerLog() {
-        for (auto* e : {&LeanTouch::OnFingerDown, &LeanTouch::OnFingerUp, &LeanTouch::OnFingerTap, &LeanTouch::OnFingerUpdate})
-            e->RemoveOwner(this);
+        for (auto [event, token] : subscriptions) event->Remove(token);
     }
 };
 

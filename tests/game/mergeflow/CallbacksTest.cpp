@@ -18,6 +18,7 @@ using GameData::MyScripts::PlayerPrefsHandler;
 struct CallbacksTest : ::testing::Test, vuvad::test::EngineFixture {
     vuvad::LogCapture logs;
     std::map<std::string, int> raised;
+    std::vector<std::pair<vuvad::Event<>*, vuvad::Event<>::Token>> subscriptions;
     CallbacksTest() {
         vuvad::Preferences::Close();
         GameData::MyScripts::RegisterMergeFlowTypes();
@@ -27,14 +28,11 @@ struct CallbacksTest : ::testing::Test, vuvad::test::EngineFixture {
             {"BallSkin", &Callbacks::OnRewardBallSkin},    {"DownGradeWall", &Callbacks::OnRewardRewardDownGradeWall},
             {"MiniWheel", &Callbacks::OnRewardMiniWheel},  {"RollingBallSkin", &Callbacks::OnRewardRollingBallSkin},
             {"SkipLevel", &Callbacks::OnRewardSkipLevel}};
-        for (auto [name, event] : events) event->Add([this, n = std::string(name)] { ++raised[n]; }, this);
+        for (auto [name, event] : events)
+            subscriptions.emplace_back(event, event->Add([this, n = std::string(name)] { ++raised[n]; }));
     }
     ~CallbacksTest() override {
-        for (auto* e : {&Callbacks::OnRewardRevive, &Callbacks::OnRewardUpgradeBall, &Callbacks::OnRewardShield,
-                        &Callbacks::OnRewardMagnet, &Callbacks::OnRewardBallSkin,
-                        &Callbacks::OnRewardRewardDownGradeWall, &Callbacks::OnRewardMiniWheel,
-                        &Callbacks::OnRewardRollingBallSkin, &Callbacks::OnRewardSkipLevel})
-            e->RemoveOwner(this);
+        for (auto [event, token] : subscriptions) event->Remove(token);
         vuvad::Preferences::Close();
     }
     void Grant(const std::string& id) {

@@ -268,7 +268,7 @@ TEST_F(MergeFlowTest, PowerUpButtonsGrantOnceAndHideThemselves) {
     auto* ball = m.currentPlayer->GetComponent<PlayerBallMerge>();
     vuvad::GameObject& hud = Object("UI/HUD");
     int shields = 0;
-    Callbacks::OnRewardShield.Add([&] { ++shields; }, &shields);
+    const auto counting = Callbacks::OnRewardShield.Add([&] { ++shields; });
     // Showing the HUD again rewires its buttons without doubling them.
     hud.SetActive(false);
     hud.SetActive(true);
@@ -284,7 +284,7 @@ TEST_F(MergeFlowTest, PowerUpButtonsGrantOnceAndHideThemselves) {
     m.RewardShield();  // granted twice: still hidden, still shielded
     Seconds(0.25f);
     EXPECT_TRUE(ball->_shieldFlag);
-    Callbacks::OnRewardShield.RemoveOwner(&shields);
+    Callbacks::OnRewardShield.Remove(counting);
 
     Object("UI/HUD/MenuItems/Upgrade").GetComponent<vuvad::Button>()->Click();
     EXPECT_FALSE(Object("UI/HUD/MenuItems/Upgrade").activeSelf());
