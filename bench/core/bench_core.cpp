@@ -1,4 +1,7 @@
-// What one frame of the engine core costs: empty, and with many updating components.
+// What the engine core costs as the world grows: a frame against idle and updating components, and
+// the teardown of many roots in one frame. Each size prints a line; the fitted curve follows.
+#include <chrono>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/core/CoreTypes.h"
@@ -7,28 +10,88 @@
 
 namespace {
 
+constexpr float kFrame = 1.0f / 60.0f;
+
+class Idle : public vuvad::Behaviour {
+public:
+    float value = 0;
+};
+
 class Spinner : public vuvad::Behaviour {
 public:
     float angle = 0;
     void Update() override { angle += 1.0f; }
 };
 
-void EmptyFrame(benchmark::State& state) {
-    vuvad::RegisterCoreTypes();
-    vuvad::Engine engine;
-    for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
+template <class C>
+void Populate(int count) {
+    for (int i = 0; i < count; ++i) vuvad::GameObject::Create("o")->AddComponent<C>();
 }
-BENCHMARK(EmptyFrame);
 
-void FrameWithUpdatingComponents(benchmark::State& state) {
+// Seconds per component and frame (printed with an SI prefix: "1.5n" is 1.5 ns).
+void PerComponent(benchmark::State& state) {
+    state.SetComplexityN(state.range(0));
+    state.counters["s/component"] = benchmark::Counter(
+        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
     vuvad::RegisterCoreTypes();
     vuvad::Engine engine;
-    for (int i = 0; i < state.range(0); ++i) vuvad::GameObject::Create("o")->AddComponent<Spinner>();
-    engine.RunFrame(1.0f / 60.0f);  // runs the Starts
-    for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (auto _ : state) engine.RunFrame(kFrame);
 }
-BENCHMARK(FrameWithUpdatingComponents)->Arg(1000);
+BENCHMARK(BM_EmptyFrame);
+
+// A frame of a world of `range(0)` objects whose components have no frame update.
+void BM_FrameWithIdleComponents(benchmark::State& state) {
+    vuvad::RegisterCoreTypes();
+    vuvad::Engine engine;
+    Populate<Idle>(static_cast<int>(state.range(0)));
+    engine.RunFrame(kFrame);  // runs the Starts
+    for (auto _ : state) engine.RunFrame(kFrame);
+    PerComponent(state);
+}
+BENCHMARK(BM_FrameWithIdleComponents)->RangeMultiplier(2)->Range(1 << 10, 1 << 15)->Complexity();
+
+// The same with every component updating.
+void BM_FrameWithUpdatingComponents(benchmark::State& state) {
+    vuvad::RegisterCoreTypes();
+    vuvad::Engine engine;
+    Populate<Spinner>(static_cast<int>(state.range(0)));
+    engine.RunFrame(kFrame);
+    for (auto _ : state) engine.RunFrame(kFrame);
+    PerComponent(state);
+}
+BENCHMARK(BM_FrameWithUpdatingComponents)->RangeMultiplier(2)->Range(1 << 10, 1 << 15)->Complexity();
+
+// Destroying `range(0)` roots (each with a child, both with a component) in one frame; only that
+// frame is timed.
+void BM_TeardownOfRoots(benchmark::State& state) {
+    vuvad::RegisterCoreTypes();
+    vuvad::Engine engine;
+    const int roots = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<vuvad::GameObject*> made;
+        for (int i = 0; i < roots; ++i) {
+            vuvad::GameObject* root = vuvad::GameObject::Create("root");
+            root->AddComponent<Idle>();
+            vuvad::GameObject::Create("child", &root->transform())->AddComponent<Spinner>();
+            made.push_back(root);
+        }
+        engine.RunFrame(kFrame);
+        const auto start = std::chrono::steady_clock::now();
+        for (vuvad::GameObject* root : made) vuvad::Destroy(root);
+        engine.RunFrame(kFrame);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetComplexityN(roots);
+}
+BENCHMARK(BM_TeardownOfRoots)
+    ->RangeMultiplier(2)
+    ->Range(500, 8000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 }  // namespace
 

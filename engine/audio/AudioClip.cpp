@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <tuple>
 
 #include <SDL.h>
 
@@ -83,6 +85,31 @@ std::filesystem::path AudioClip::PathFor(const std::string& name) {
     return Resources::Root() / "audio" / (stem + ".wav");
 }
 
+namespace {
+
+// Decoded clips by file, kept for the whole run: resource caches are dropped when the assets
+// folder is set again, and decoding is the slow part of a load. A file that changed is read again.
+struct ClipKey {
+    std::string path;
+    std::uintmax_t size;
+    std::filesystem::file_time_type written;
+    bool operator<(const ClipKey& o) const { return std::tie(path, size, written) < std::tie(o.path, o.size, o.written); }
+};
+
+std::shared_ptr<AudioClip> CachedClip(const std::filesystem::path& path, std::string* error) {
+    static std::map<ClipKey, std::shared_ptr<AudioClip>> decoded;
+    std::error_code ec;
+    ClipKey key{std::filesystem::weakly_canonical(path, ec).string(), std::filesystem::file_size(path, ec),
+                std::filesystem::last_write_time(path, ec)};
+    if (ec) return AudioClip::LoadFile(path.stem().string(), path, error);  // says what is wrong
+    if (auto it = decoded.find(key); it != decoded.end()) return it->second;
+    auto clip = AudioClip::LoadFile(path.stem().string(), path, error);  // a clip is named after its file
+    if (clip) decoded.emplace(std::move(key), clip);
+    return clip;
+}
+
+}  // namespace
+
 void RegisterAudioClipLoader() {
     Resources::RegisterLoader<AudioClip>([](const std::string& name, std::string* error) {
         auto path = AudioClip::PathFor(name);
@@ -90,8 +117,7 @@ void RegisterAudioClipLoader() {
             if (error) *error = "'" + name + "' is not a clip name under audio/";
             return std::shared_ptr<AudioClip>();
         }
-        // A clip is called by its file's name, as the original engine does.
-        return AudioClip::LoadFile(path.stem().string(), path, error);
+        return CachedClip(path, error);
     });
 }
 

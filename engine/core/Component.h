@@ -104,6 +104,7 @@ private:
     std::uint8_t frameHooks_ = FrameHook::All;  // the updates its class has
     std::uint8_t listed_ = 0;                   // the update lists that hold it
     std::uint64_t serial_ = 0;                  // creation order
+    std::uint32_t routines_ = 0;                // live routines it owns
 };
 
 namespace detail {

@@ -207,6 +207,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     slot.handle = routine.Release();
     slot.handle.promise().slot = index;
     slot.owner = Ref<Component>(&owner);
+    owner.routines_++;
     slot.live = true;
     slot.running = false;
     slot.stopRequested = false;
@@ -236,6 +237,7 @@ void Engine::FreeSlot(std::uint32_t index) {
     auto h = slot.handle;
     slot.handle = {};
     slot.live = false;
+    if (Component* owner = slot.owner.get()) owner->routines_--;
     slot.owner.Reset();
     slot.generation++;
     freeRoutineSlots_.push_back(index);
@@ -251,6 +253,7 @@ void Engine::StopRoutine(RoutineHandle handle) {
 }
 
 void Engine::StopRoutinesOf(Component& owner) {
+    if (owner.routines_ == 0) return;
     ObjectHandle h = owner.handle();
     for (std::uint32_t i = 0; i < routines_.size(); ++i) {
         RoutineSlot& slot = routines_[i];
@@ -407,6 +410,7 @@ void Engine::DestroyObjectNow(GameObject& root, std::vector<Transform*>& livingP
         for (Transform* c : o->transform().children())
             if (!c->gameObject().swept_) {
                 c->parent_ = nullptr;
+                c->Touch();
                 MarkObjectTree(c->gameObject());
             }
         if (Transform* p = o->transform().parent(); p && !p->gameObject().swept_) livingParents.push_back(p);

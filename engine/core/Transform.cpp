@@ -29,15 +29,44 @@ void Transform::SetLocalScale(Vector3 s) {
     Touch();
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+// The world pose in one walk down from the root: each level is composed as
+// p = p + r * (s * local position), r = r * local rotation, s = s * local scale.
+Transform::WorldPose Transform::World() const {
+    constexpr int kInline = 32;
+    const Transform* inlineChain[kInline];
+    std::vector<const Transform*> deep;
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (n < kInline) inlineChain[n] = t;
+        else {
+            if (deep.empty()) deep.assign(inlineChain, inlineChain + kInline);
+            deep.push_back(t);
+        }
+        ++n;
+    }
+    const Transform* const* chain = deep.empty() ? inlineChain : deep.data();
+    // Versions only grow: the newest along the chain names the pose it gives.
+    std::uint64_t newest = 0;
+    for (int i = 0; i < n; ++i) newest = std::max(newest, chain[i]->version_);
+    if (newest == worldAt_) return world_;
+    const Transform& root = *chain[n - 1];
+    WorldPose w{root.localPosition_, root.localRotation_, root.localScale_};
+    for (int i = n - 2; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        w.position = w.position + w.rotation * Vector3::Scale(w.scale, t.localPosition_);
+        w.rotation = w.rotation * t.localRotation_;
+        w.scale = Vector3::Scale(w.scale, t.localScale_);
+    }
+    world_ = w;
+    worldAt_ = newest;
+    return w;
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vector3 Transform::position() const { return parent_ ? World().position : localPosition_; }
+
+Quaternion Transform::rotation() const { return parent_ ? World().rotation : localRotation_; }
+
+Vector3 Transform::lossyScale() const { return parent_ ? World().scale : localScale_; }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
@@ -51,7 +80,8 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    const WorldPose w = World();
+    return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 namespace {
@@ -59,12 +89,16 @@ float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 }  // namespace
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 v = Quaternion::Inverse(rotation()) * (world - position());
-    Vector3 s = lossyScale();
+    const WorldPose w = World();
+    Vector3 v = Quaternion::Inverse(w.rotation) * (world - w.position);
+    Vector3 s = w.scale;
     return Vector3(SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z));
 }
 
-Vector3 Transform::TransformVector(Vector3 local) const { return rotation() * Vector3::Scale(lossyScale(), local); }
+Vector3 Transform::TransformVector(Vector3 local) const {
+    const WorldPose w = World();
+    return w.rotation * Vector3::Scale(w.scale, local);
+}
 
 void Transform::Translate(Vector3 delta, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));

@@ -72,6 +72,12 @@ public:
     static void Describe(TypeBuilder<Transform>&) {}
 
 private:
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    WorldPose World() const;
     void Touch();
     friend class GameObject;
     friend class Engine;
@@ -83,6 +89,8 @@ private:
     std::vector<Transform*> children_;
     std::uint64_t version_ = 1;
     std::uint32_t feedBits_ = 0;  // the transform feeds that list it
+    mutable WorldPose world_{};   // the last world pose worked out, and the version it is for
+    mutable std::uint64_t worldAt_ = 0;
 };
 
 }  // namespace vuvad

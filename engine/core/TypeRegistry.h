@@ -95,7 +95,9 @@ public:
     const TypeInfo* Find(std::type_index type) const;
     template <class T>
     const TypeInfo* Get() const {
-        return Find(std::type_index(typeid(T)));
+        static const TypeInfo* known = nullptr;  // registrations are never undone
+        if (!known) known = Find(std::type_index(typeid(T)));
+        return known;
     }
     std::vector<const TypeInfo*> All() const;
 

@@ -87,6 +87,19 @@ TEST_F(ClipLoadingTest, WavFilesOfAnyLayoutBecomeStereoAt44100) {
     EXPECT_NEAR(b->data()[b->data().size() / 2 + 1], 127.0f / 128, 0.01f);
 }
 
+TEST_F(ClipLoadingTest, AFileIsDecodedOnceUntilItChanges) {
+    Write("tick.wav", Wav(44100, 2, 16, std::vector<int>(882, 100)));
+    auto first = Resources::Load<AudioClip>("tick");
+    ASSERT_TRUE(first);
+    Resources::SetRoot(dir.Path());  // drops the resource cache, as a new run of the game does
+    EXPECT_EQ(Resources::Load<AudioClip>("audio/tick.wav"), first);
+    Write("tick.wav", Wav(44100, 2, 16, std::vector<int>(1764, 100)));
+    Resources::ClearCache();
+    auto changed = Resources::Load<AudioClip>("tick");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->samples(), 882);
+}
+
 TEST_F(ClipLoadingTest, MissingBrokenAndEscapingNamesFailWithAReason) {
     Write("broken.wav", "RIFF\x10\0\0\0WAVEjunk");
     struct Case {
