@@ -117,11 +117,11 @@ TEST_F(LevelFlow, AfterTheLastCourseComesTheFirstAndTheCounterGoesOn) {
 TEST_F(LevelFlow, SkippingTheLastCourseForAVideoGoesToTheFirst) {
     Play(19);
     int raised = 0;
-    Callbacks::OnRewardSkipLevel.Add([&] { ++raised; }, this);
+    const auto counting = Callbacks::OnRewardSkipLevel.Add([&] { ++raised; });
     const int loads = Loads();
     Callbacks::ADType = Callbacks::SkipLevelString;
     Callbacks::RewardedAdWatched();
-    Callbacks::OnRewardSkipLevel.RemoveOwner(this);
+    Callbacks::OnRewardSkipLevel.Remove(counting);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(), 0);
     EXPECT_EQ(PlayerPrefsHandler::GetLevelCounter(), 2);
