@@ -1,6 +1,6 @@
 // What the engine core costs as the world grows: a frame against idle and updating components, and
 // the teardown of many roots in one frame. Each size prints a line; the fitted curve follows.
-#include <chrono>
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,13 @@ public:
     float angle = 0;
     void Update() override { angle += 1.0f; }
 };
+
+// CPU seconds of this thread: a busy machine's other work does not count.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 template <class C>
 void Populate(int count) {
@@ -65,7 +72,7 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameWithUpdatingComponents)->RangeMultiplier(2)->Range(1 << 10, 1 << 15)->Complexity();
 
 // Destroying `range(0)` roots (each with a child, both with a component) in one frame; only that
-// frame is timed.
+// frame is timed, in CPU time.
 void BM_TeardownOfRoots(benchmark::State& state) {
     vuvad::RegisterCoreTypes();
     vuvad::Engine engine;
@@ -79,10 +86,10 @@ void BM_TeardownOfRoots(benchmark::State& state) {
             made.push_back(root);
         }
         engine.RunFrame(kFrame);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         for (vuvad::GameObject* root : made) vuvad::Destroy(root);
         engine.RunFrame(kFrame);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(ThreadSeconds() - start);
     }
     state.SetComplexityN(roots);
 }
