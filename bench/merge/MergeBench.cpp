@@ -43,7 +43,7 @@ private:
 
 struct Game {
     std::unique_ptr<vuvad::Engine> engine;
-    TimedBot* bot = nullptr;
+    TimedBot* timedBot = nullptr;
     explicit Game(int level, bool bot) {
         vuvad::Log::SetStderrEnabled(false);
         vuvad::Preferences::Close();
@@ -54,7 +54,7 @@ struct Game {
         engine->settings().fixedDeltaTime = 0.02f;
         PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
         PlayerPrefsHandler::SetCurrentLevel(GameMode::Merge, level);
-        if (bot) this->bot = &engine->GetSystem<vuvad::InputSystem>()->AddSource<TimedBot>();
+        if (bot) timedBot = &engine->GetSystem<vuvad::InputSystem>()->AddSource<TimedBot>();
     }
     ~Game() {
         engine.reset();
@@ -78,15 +78,15 @@ void BM_MergeGameSecond(benchmark::State& state) {
     }
     for (int i = 0; i < 600 && !game.Running(); ++i) game.engine->RunFrame(kFrame);
     double total = 0;
-    game.bot->seconds = 0;
+    game.timedBot->seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game.engine->RunFrames(60, kFrame);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double seconds = static_cast<double>(state.iterations());
-    state.counters["bot ms"] = game.bot->seconds / seconds * 1e3;
-    state.counters["game ms"] = (total - game.bot->seconds) / seconds * 1e3;
+    state.counters["bot ms"] = game.timedBot->seconds / seconds * 1e3;
+    state.counters["game ms"] = (total - game.timedBot->seconds) / seconds * 1e3;
 }
 BENCHMARK(BM_MergeGameSecond)->Arg(0)->Arg(9)->Arg(17)->Unit(benchmark::kMillisecond);
 
