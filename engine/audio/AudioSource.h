@@ -68,7 +68,7 @@ private:
     bool paused_ = false;
 };
 
-// The ears of the scene; the volume and pause are global, as in the original engine.
+// The ears of the scene. Its volume and pause are global: one listener hears every source.
 class AudioListener : public Behaviour {
 public:
     static float volume();

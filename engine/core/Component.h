@@ -132,7 +132,7 @@ T* ComponentCast(Component* c) {
     }
 }
 
-// The usual base of game components (the original engine's script base class).
+// The usual base of game components.
 class Behaviour : public Component {};
 
 }  // namespace vuvad
