@@ -8,8 +8,8 @@ struct UserSettings {
 
     static constexpr const char* kFileName = "settings.json";
 
-    // A missing file gives the defaults. A file that cannot be read, or a key of the wrong kind,
-    // is logged as an error naming the file (and key) and leaves the defaults; unknown keys are
-    // logged as warnings.
+    // A missing file gives the defaults. A file that cannot be read (not a regular file, over the
+    // data-file limit, not JSON), or a key of the wrong kind, is logged as an error naming the file
+    // (and key) and leaves the defaults; unknown keys are logged as warnings.
     static UserSettings Load(const std::filesystem::path& file);
 };
