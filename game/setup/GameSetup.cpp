@@ -23,6 +23,7 @@
 #include "game/geo/ui/SimpleValidationUI.h"
 #include "game/host/HealthTypes.h"
 #include "game/host/HostTypes.h"
+#include "game/infinite/InfiniteTypes.h"
 #include "game/merge/MergeTypes.h"
 #include "game/merge/content/CourseTypes.h"
 #include "game/misc/MiscTypes.h"
@@ -58,6 +59,7 @@ void RegisterAllTypes() {
     GameData::MyScripts::RegisterMergeFlowTypes();
     GameData::MyScripts::RegisterMergeTypes();
     GameData::MyScripts::RegisterMergeContentTypes();
+    GameData::MyScripts::RegisterInfiniteTypes();
     GameData::MyScripts::RegisterCameraTypes();
     game::host::RegisterHostTypes();
     game::host::RegisterHealthTypes();
