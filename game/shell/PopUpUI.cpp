@@ -33,11 +33,15 @@ void PopUpUI::OnEnable() {
         if (sound) sound->PlayGameOverSound();
         Callbacks::OnRewardRevive.Add([this] { DisableRevivePopup(); }, this);
         StartCountDown(ReviveSeconds);
+    } else if (popupTag == PlayerPrefsHandler::BreakTheWallPopup) {
+        // The lowered wall lets the ball go on; an open pop-up would cover the run.
+        Callbacks::OnRewardRewardDownGradeWall.Add([this] { gameObject().SetActive(false); }, this);
     }
 }
 
 void PopUpUI::OnDisable() {
     if (IsRevivePopup()) Callbacks::OnRewardRevive.RemoveOwner(this);
+    if (popupTag == PlayerPrefsHandler::BreakTheWallPopup) Callbacks::OnRewardRewardDownGradeWall.RemoveOwner(this);
 }
 
 void PopUpUI::OnEnableEventFunction() { onEnableEvent.Invoke(); }
