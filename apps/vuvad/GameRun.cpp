@@ -22,6 +22,7 @@
 #include "UserSettings.h"
 #include "game/geo/GeoHttp.h"
 #include "game/host/HealthTypes.h"
+#include "game/bot/InfiniteBot.h"
 #include "game/bot/MergeBot.h"
 #include "game/bot/RollingBot.h"
 #include "game/common/Names.h"
@@ -33,6 +34,7 @@ struct GameRun::Impl {
     std::shared_ptr<SimulatedHost> host;
     game::bot::MergeBot* bot = nullptr;  // owned by the input system
     game::bot::RollingBot* rollingBot = nullptr;
+    game::bot::InfiniteBot* infiniteBot = nullptr;
 };
 
 GameRun::GameRun(const RunOptions& options) : options_(options), impl_(new Impl) {}
@@ -98,6 +100,8 @@ bool GameRun::Start() {
     }
     if (options_.bot && options_.mode == "rolling")
         impl_->rollingBot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::RollingBot>();
+    else if (options_.bot && options_.mode == "infinite")
+        impl_->infiniteBot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::InfiniteBot>();
     else if (options_.bot)
         impl_->bot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::MergeBot>();
     // A mode run goes straight to the mode's scene, as if it had been picked on the splash screen.
@@ -108,6 +112,9 @@ bool GameRun::Start() {
     } else if (options_.mode == "rolling") {
         GameData::MyScripts::PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::GameMode::RollingBall);
         modeScene = GameData::MyScripts::ModeName(GameData::MyScripts::GameMode::RollingBall);
+    } else if (options_.mode == "infinite") {
+        GameData::MyScripts::PlayerPrefsHandler::SetCurrentMode(GameData::MyScripts::GameMode::Infinite);
+        modeScene = GameData::MyScripts::ModeName(GameData::MyScripts::GameMode::Infinite);
     }
     // A normal launch passes the health screen first; --scene is for working on one scene.
     if (!options_.scene && !modeScene) game::host::InstallStartupHook(*impl_->engine);
@@ -162,6 +169,25 @@ bool GameRun::WriteSummary(const std::string& path) const {
             courses.push_back({{"level", c.course}, {"outcome", c.outcome}, {"livesUsed", c.livesUsed},
                                {"refills", c.refills}, {"gameSeconds", c.gameSeconds}});
         j["levels"] = courses;
+    }
+    if (impl_->infiniteBot) {
+        const game::bot::InfiniteSummary s = impl_->infiniteBot->Summary();
+        nlohmann::json runs = nlohmann::json::array();
+        for (const auto& r : s.runs)
+            runs.push_back({{"gameSeconds", r.gameSeconds}, {"score", r.score}, {"highest", r.highestLabel},
+                            {"outcome", r.outcome}});
+        j["infinite"] = {{"score", s.score},
+                         {"highScore", s.highScore},
+                         {"highestValue", s.highestValue},
+                         {"highestLetter", s.highestLetter},
+                         {"highest", s.highestLabel},
+                         {"wallsBroken", s.wallsBroken},
+                         {"gapPiecesFilled", s.gapPiecesFilled},
+                         {"patchesCreated", s.patchesCreated},
+                         {"patchesDestroyed", s.patchesDestroyed},
+                         {"livePatches", s.livePatches},
+                         {"maxLivePatches", s.maxLivePatches},
+                         {"runs", runs}};
     }
     std::string error;
     if (!WriteFileAtomically(path, j.dump(2) + "\n", &error)) {

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Render --frames frames in the window and save the last as PNG");
     app.add_option("--input", o.inputScript, "Scripted input timeline to play");
     app.add_option("--mode", o.mode, "Start in this mode's scene, skipping the health and splash screens")
-        ->check(CLI::IsMember({"merge", "rolling"}));
+        ->check(CLI::IsMember({"merge", "infinite", "rolling"}));
     app.add_flag("--bot", o.bot, "Let the bot play the mode's levels (headless)");
     app.add_flag("--no-location-checks", o.noLocationChecks, "Turn every network location check off");
     app.add_option("--levels", o.levels, "With --bot: stop once this many levels have ended")
