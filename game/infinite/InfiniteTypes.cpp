@@ -1,9 +1,11 @@
 #include "game/infinite/InfiniteTypes.h"
 
+#include "engine/core/DataChecks.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/infinite/InfinityManager.h"
 #include "game/infinite/MergeInfinityBall.h"
 #include "game/infinite/PatchHandler.h"
+#include "game/infinite/PatchTemplateCheck.h"
 #include "game/infinite/PlusMinus.h"
 #include "game/infinite/SimpleTrigger.h"
 #include "game/infinite/TriggerToNextPatch.h"
@@ -18,6 +20,7 @@ void RegisterInfiniteTypes() {
     r.Register<SimpleTrigger>("SimpleTrigger");
     r.Register<MergeInfinityBall>("MergeInfinityBall");
     r.Register<PlusMinus>("PlusMinus");
+    vuvad::AddDataCheck("patch template", &CheckPatchTemplate);
 }
 
 }  // namespace GameData::MyScripts
