@@ -122,19 +122,23 @@ void MergeInfinityBall::PushInStack(GameObject* ball) {
 
 void MergeInfinityBall::PopFromStack() {
     Log::Info("Pop");
-    // Balls spent or destroyed with their patch leave dead entries; they are not a level.
-    while (!_stackBalls.empty() && !_stackBalls.back()) _stackBalls.pop_back();
     if (_stackBalls.empty()) {
         Log::Info("Death");
         if (_ballController) _ballController->StartMovement(false);
         MergeLinks::GameOver(1.0f);
         return;
     }
-    GameObject& top = *_stackBalls.back();
+    // An entry whose ball was spent on a gap is still a level; only its ball is gone.
+    Ref<GameObject> top = _stackBalls.back();
     _stackBalls.pop_back();
-    top.transform().SetParent(nullptr, true);
-    Retag(top, "wasted", top.layer());
-    RemoveBallFromStack(&top.transform());
+    if (top) {
+        top->transform().SetParent(nullptr, true);
+        Retag(*top, "wasted", top->layer());
+        RemoveBallFromStack(&top->transform());
+        // It stays where it dropped off; once far behind the ball it goes, or an endless run
+        // would keep every ball it ever lost.
+        Destroy(top.get(), kWastedLifetime);
+    }
     const Tier down = value == 2 ? Tier{BallValue::Top, Tiers::PreviousLetter(character)}
                                  : Tiers::Down(CurrentTier());
     value = down.value;

@@ -28,6 +28,7 @@ public:
     static constexpr int kSpeedPerMerge = 20;
     static constexpr float kGrowSeconds = 0.25f;
     static constexpr int kSpentBallLayer = 25;
+    static constexpr float kWastedLifetime = 8.0f;
 
     int value = 2;
     char16_t character = 0;

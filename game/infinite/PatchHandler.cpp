@@ -159,7 +159,11 @@ Routine PatchHandler::Flights() {
             }
             co_await NextFrame();
         }
-        if (flying) flying->gameObject().SetActive(false);
+        // The spent ball has become the piece: it is hidden for good, so it goes.
+        if (flying) {
+            flying->gameObject().SetActive(false);
+            Destroy(&flying->gameObject());
+        }
         if (target) {
             if (target->childCount() > 0) {
                 player = Player();

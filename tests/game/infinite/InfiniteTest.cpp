@@ -237,10 +237,18 @@ TEST_F(InfiniteWorld, ASixteenSpendsThreeTrailBallsOnGaps) {
     MergeInfinityBall* ball = Player();
     Grow(*ball, 3);
     int spent = 0;
-    while (ball->RemoveBallToFillTheGap()) ++spent;
+    while (Transform* flying = ball->RemoveBallToFillTheGap()) {
+        ++spent;
+        Destroy(&flying->gameObject());  // as the gap does once the ball has landed
+    }
     EXPECT_EQ(spent, 3);
     EXPECT_EQ(ball->CurrentTier(), T(16));  // spending leaves the value alone
     EXPECT_EQ(ball->GetBallToFillTheGap(), nullptr);
+    Steps(1);  // the spent balls are gone; the levels they stood for are not:
+    ball->PopFromStack();
+    ball->PopFromStack();
+    EXPECT_EQ(ball->CurrentTier(), T(4));
+    EXPECT_FALSE(log.Contains("Death"));
 }
 
 TEST_F(InfiniteWorld, TheWallUpgradeIsOfferedOnlyWithAVideoForAStrongerWall) {
