@@ -1,0 +1,112 @@
+// An hour of infinite mode played by the bot, headless, in game time (60 frames a second, physics at
+// 50 steps a second). Prints, per game minute, the resident memory, the mean cost of a frame (wall
+// clock and this thread's CPU time) and the most patches alive at once; then the growth of memory
+// after the first minute and the last minute's frame cost against the second's.
+//
+//   bench_infinite [--minutes N] [--seed S]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Resources.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Random.h"
+#include "game/bot/InfiniteBot.h"
+#include "game/infinite/PatchHandler.h"
+#include "game/setup/GameSetup.h"
+#include "game/shell/PlayerPrefsHandler.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFramesPerMinute = 60 * 60;
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Minute {
+    double rssMb = 0, wallMs = 0, cpuMs = 0;
+    int livePatches = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int minutes = 60, seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--minutes")) minutes = std::max(2, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--seed")) seed = std::atoi(argv[i + 1]);
+    }
+    using GameData::MyScripts::PlayerPrefsHandler;
+    vuvad::Log::SetStderrEnabled(false);
+    vuvad::Preferences::Close();
+    vuvad::Resources::SetRoot(VUVAD_ASSETS_DIR);
+    vuvad::Random::InitState(seed);
+    auto engine = std::make_unique<vuvad::Engine>();
+    game::SetUpEngine(*engine);
+    engine->settings().fixedDeltaTime = 0.02f;
+    PlayerPrefsHandler::SetCurrentMode(1);
+    auto& bot = engine->GetSystem<vuvad::InputSystem>()->AddSource<game::bot::InfiniteBot>();
+    if (!engine->scenes().LoadSceneNow(PlayerPrefsHandler::InfiniteModeName)) {
+        std::fprintf(stderr, "bench_infinite: the infinite scene does not load\n");
+        return 1;
+    }
+
+    std::printf("%6s %10s %12s %12s %8s\n", "minute", "rss MB", "frame ms", "frame cpu ms", "patches");
+    std::vector<Minute> table;
+    for (int m = 1; m <= minutes; ++m) {
+        Minute row;
+        double wall = 0, cpu = 0;
+        for (int f = 0; f < kFramesPerMinute; ++f) {
+            const auto w0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadSeconds();
+            engine->RunFrame(kFrame);
+            cpu += ThreadSeconds() - c0;
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+            if (f % 60 == 0)
+                row.livePatches = std::max(
+                    row.livePatches, static_cast<int>(vuvad::FindObjectsOfType<GameData::MyScripts::PatchHandler>(true).size()));
+        }
+        row.rssMb = ResidentMegabytes();
+        row.wallMs = wall * 1000.0 / kFramesPerMinute;
+        row.cpuMs = cpu * 1000.0 / kFramesPerMinute;
+        table.push_back(row);
+        std::printf("%6d %10.2f %12.4f %12.4f %8d\n", m, row.rssMb, row.wallMs, row.cpuMs, row.livePatches);
+        std::fflush(stdout);
+    }
+
+    const game::bot::InfiniteSummary s = bot.Summary();
+    int maxLive = 0;
+    for (const Minute& r : table) maxLive = std::max(maxLive, r.livePatches);
+    const Minute& second = table[1];
+    const Minute& last = table.back();
+    std::printf("rss growth after minute 1: %.2f MB\n", last.rssMb - table.front().rssMb);
+    std::printf("frame cost, minute %d against minute 2: %+.1f %% (cpu %+.1f %%)\n", minutes,
+                (last.wallMs / second.wallMs - 1.0) * 100.0, (last.cpuMs / second.cpuMs - 1.0) * 100.0);
+    std::printf("most patches alive: %d; created %d, destroyed %d; runs %zu; highest %s\n", maxLive, s.patchesCreated,
+                s.patchesDestroyed, s.runs.size(), s.highestLabel.c_str());
+    engine.reset();
+    vuvad::Preferences::Close();
+    return 0;
+}
