@@ -1,5 +1,6 @@
 #include "game/shell/GamePlayUIManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/common/GameMode.h"
 #include "game/common/Names.h"
@@ -77,6 +78,11 @@ void GamePlayUIManager::PlayRollingBall() {
     LeaveForMode(ModeName(GameMode::RollingBall), "GamePlayUIManager.PlayRollingBall");
 }
 
+void GamePlayUIManager::BackToSplash() {
+    if (auto* sound = SoundController::Instance()) sound->PlayBtnClickSound();
+    vuvad::Engine::Instance().scenes().LoadScene(PlayerPrefsHandler::SplashScene);
+}
+
 void GamePlayUIManager::Describe(vuvad::TypeBuilder<GamePlayUIManager>& t) {
     using M = GamePlayUIManager;
     t.Field("allMenus", &M::allMenus)
@@ -88,7 +94,8 @@ void GamePlayUIManager::Describe(vuvad::TypeBuilder<GamePlayUIManager>& t) {
         .Operation("SubMenu", &M::SubMenu)
         .Operation("HideAllSubMenus", &M::HideAllSubMenus)
         .Operation("StartMode", &M::StartMode)
-        .Operation("PlayRollingBall", &M::PlayRollingBall);
+        .Operation("PlayRollingBall", &M::PlayRollingBall)
+        .Operation("BackToSplash", &M::BackToSplash);
 }
 
 }  // namespace GameData::MyScripts

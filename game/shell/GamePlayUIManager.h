@@ -44,6 +44,8 @@ public:
 
     void StartMode(const std::string& modeName);
     void PlayRollingBall();
+    // Leaves the mode for the splash screen and its mode carousel.
+    void BackToSplash();
 
     Controls* GetControls() const;
 

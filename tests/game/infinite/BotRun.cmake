@@ -25,3 +25,13 @@ math(EXPR kept "${created} - ${destroyed}")
 if(created LESS 10 OR kept GREATER 3 OR live GREATER 4 OR walls LESS 3 OR gaps LESS 1)
   message(FATAL_ERROR "unexpected course: ${summary}")
 endif()
+
+# Before the run, the HUD's home button leads back to the splash screen.
+execute_process(COMMAND ${VUVAD} --headless --mode infinite --frames 300 --input ${INPUT} --data-dir ${OUT}/home
+                        --summary-json ${OUT}/home/summary.json
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+file(READ ${OUT}/home/summary.json home)
+string(JSON last GET "${home}" scenes 1)
+if(NOT rc EQUAL 0 OR NOT last STREQUAL "MySplash")
+  message(FATAL_ERROR "the home button did not lead to the splash: ${home}")
+endif()
