@@ -25,7 +25,9 @@
 #include "game/bot/InfiniteBot.h"
 #include "game/infinite/PatchHandler.h"
 #include "game/setup/GameSetup.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/GameMode.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 
 namespace {
 
@@ -66,9 +68,9 @@ int main(int argc, char** argv) {
     auto engine = std::make_unique<vuvad::Engine>();
     game::SetUpEngine(*engine);
     engine->settings().fixedDeltaTime = 0.02f;
-    PlayerPrefsHandler::SetCurrentMode(1);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::Infinite);
     auto& bot = engine->GetSystem<vuvad::InputSystem>()->AddSource<game::bot::InfiniteBot>();
-    if (!engine->scenes().LoadSceneNow(PlayerPrefsHandler::InfiniteModeName)) {
+    if (!engine->scenes().LoadSceneNow(ModeName(GameMode::Infinite))) {
         std::fprintf(stderr, "bench_infinite: the infinite scene does not load\n");
         return 1;
     }

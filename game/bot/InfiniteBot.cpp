@@ -22,7 +22,8 @@
 #include "game/merge/WallBreak.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/GamePlayUIManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 
 namespace game::bot {
 
@@ -97,13 +98,13 @@ CourseView LookAtInfiniteCourse() {
         if (!Shown(&o) || &o == &ball->gameObject()) continue;
         const Vector3 at = o.transform().position();
         if (auto* free = o.GetComponent<BallModifier>()) {
-            if (o.CompareTag(PlayerPrefsHandler::BallTag) && near(at.z)) {
+            if (o.CompareTag(Tags::Ball) && near(at.z)) {
                 const int d = Ordinal(free->mainValue, free->character) - own;
                 v.balls.push_back({at.x, at.z, 0.6f, d >= 0 ? relative(d) : 3});
             }
             continue;
         }
-        if (o.CompareTag(PlayerPrefsHandler::ObstacleTag) && near(at.z)) {
+        if (o.CompareTag(Tags::Obstacle) && near(at.z)) {
             auto* collider = o.GetComponent<vuvad::Collider>();
             if (!collider || !collider->isActiveAndEnabled()) continue;
             const vuvad::Bounds b = collider->bounds();
@@ -227,8 +228,8 @@ InfiniteSummary InfiniteBot::Summary() const {
 bool InfiniteBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     auto* ui = manager.GetGamePlayUIManager();
     if (!ui) return false;
-    GameObject* hud = ui->GetMenu(PlayerPrefsHandler::HUD);
-    GameObject* wallPopup = ui->GetSubMenu(PlayerPrefsHandler::BreakTheWallPopup);
+    GameObject* hud = ui->GetMenu(Menus::HUD);
+    GameObject* wallPopup = ui->GetSubMenu(Menus::BreakTheWallPopup);
     GameObject* tapToPlay = Named(hud, "TapToPlay");
     const std::string screen = Shown(wallPopup) ? "wall" : Shown(tapToPlay) ? "menu" : "";
     if (screen != screen_) {

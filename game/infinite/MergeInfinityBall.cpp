@@ -16,7 +16,8 @@
 #include "game/merge/WallBreak.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/GamePlayUIManager.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 
 namespace GameData::MyScripts {
 
@@ -72,10 +73,10 @@ Rigidbody* MergeInfinityBall::Body() const { return GetComponent<Rigidbody>(); }
 void MergeInfinityBall::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject();
     if (!other) return;
-    if (other->CompareTag(PlayerPrefsHandler::BallTag)) {
+    if (other->CompareTag(Tags::Ball)) {
         auto* modifier = other->GetComponent<BallModifier>();
         if (modifier && modifier->mainValue == value && modifier->character == character) PushInStack(other);
-    } else if (other->CompareTag(PlayerPrefsHandler::WallTag)) {
+    } else if (other->CompareTag(Tags::Wall)) {
         auto* wall = other->GetComponent<WallBreak>();
         if (!wall) return;
         if (Tiers::Breaks(CurrentTier(), wall->value, wall->alphabet)) BreakWall(*wall);
@@ -86,22 +87,22 @@ void MergeInfinityBall::OnCollisionEnter(const Collision& collision) {
 void MergeInfinityBall::OnTriggerEnter(Collider& other) {
     GameObject& zone = other.gameObject();
     const std::string& tag = zone.tag();
-    if (tag == PlayerPrefsHandler::ObstacleTag) {
+    if (tag == Tags::Obstacle) {
         if (_degrade) return;
         _degrade = true;
         PopFromStack();
-    } else if (tag == PlayerPrefsHandler::LevelFailTriggerTag) {
+    } else if (tag == Tags::LevelFailTrigger) {
         Log::Info("LevelFailTrigger");
         zone.SetActive(false);
         MergeLinks::Play(MergeLinks::Sound::WaterSplash);
         MergeLinks::GameOver(1.0f);
-    } else if (tag == PlayerPrefsHandler::WallTriggerToUpgradeTag) {
+    } else if (tag == Tags::WallTriggerToUpgrade) {
         OfferWallUpgrade(zone);
     }
 }
 
 void MergeInfinityBall::OnTriggerExit(Collider& other) {
-    if (other.gameObject().CompareTag(PlayerPrefsHandler::ObstacleTag)) _degrade = false;
+    if (other.gameObject().CompareTag(Tags::Obstacle)) _degrade = false;
 }
 
 // ---- the stack ----
@@ -196,7 +197,7 @@ void MergeInfinityBall::OfferWallUpgrade(GameObject& trigger) {
 void MergeInfinityBall::SetWallToUpgrade(WallBreak* wall) {
     _currentWall = wall;
     if (GamePlayManager* manager = MergeLinks::LevelManager())
-        if (GamePlayUIManager* ui = manager->GetGamePlayUIManager()) ui->SubMenu(PlayerPrefsHandler::BreakTheWallPopup);
+        if (GamePlayUIManager* ui = manager->GetGamePlayUIManager()) ui->SubMenu(Menus::BreakTheWallPopup);
     if (_ballController) _ballController->StartMovement(false);
     if (Rigidbody* body = Body()) body->SetKinematic(true);
 }
@@ -240,7 +241,7 @@ void MergeInfinityBall::SetBallObject() {
 
 void MergeInfinityBall::ScaleUp(Transform* ballToScale) {
     if (!ballToScale) return;
-    const float s = character != 0 ? 1.9f : PlayerPrefsHandler::GetBallSize(value) - 0.1f;
+    const float s = character != 0 ? 1.9f : BallValue::Size(value) - 0.1f;
     ballToScale->SetLocalScale(Vector3::one() * s);
     if (gameObject().activeInHierarchy())
         StartRoutine(DelayToScaleUp(Ref<Transform>(ballToScale), Vector3::one() * (s + 0.1f)));

@@ -80,7 +80,7 @@ void GamePlayUIManager::PlayRollingBall() {
 
 void GamePlayUIManager::BackToSplash() {
     if (auto* sound = SoundController::Instance()) sound->PlayBtnClickSound();
-    vuvad::Engine::Instance().scenes().LoadScene(PlayerPrefsHandler::SplashScene);
+    vuvad::Engine::Instance().scenes().LoadScene(Scenes::Splash);
 }
 
 void GamePlayUIManager::Describe(vuvad::TypeBuilder<GamePlayUIManager>& t) {

@@ -33,7 +33,7 @@ void PopUpUI::OnEnable() {
         if (sound) sound->PlayGameOverSound();
         Callbacks::OnRewardRevive.Add([this] { DisableRevivePopup(); }, this);
         StartCountDown(ReviveSeconds);
-    } else if (popupTag == PlayerPrefsHandler::BreakTheWallPopup) {
+    } else if (popupTag == Menus::BreakTheWallPopup) {
         // The lowered wall lets the ball go on; an open pop-up would cover the run.
         Callbacks::OnRewardRewardDownGradeWall.Add([this] { gameObject().SetActive(false); }, this);
     }
@@ -41,7 +41,7 @@ void PopUpUI::OnEnable() {
 
 void PopUpUI::OnDisable() {
     if (IsRevivePopup()) Callbacks::OnRewardRevive.RemoveOwner(this);
-    if (popupTag == PlayerPrefsHandler::BreakTheWallPopup) Callbacks::OnRewardRewardDownGradeWall.RemoveOwner(this);
+    if (popupTag == Menus::BreakTheWallPopup) Callbacks::OnRewardRewardDownGradeWall.RemoveOwner(this);
 }
 
 void PopUpUI::OnEnableEventFunction() { onEnableEvent.Invoke(); }

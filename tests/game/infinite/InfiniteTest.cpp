@@ -26,12 +26,15 @@
 #include "game/infinite/PlusMinus.h"
 #include "game/infinite/Tier.h"
 #include "game/merge/BallModifier.h"
-#include "game/merge/Layers.h"
+#include "game/merge/BallValue.h"
+#include "game/common/Layers.h"
 #include "game/merge/MergeTypes.h"
 #include "game/merge/WallBreak.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/MergeFlowTypes.h"
-#include "game/shell/PlayerPrefsHandler.h"
+#include "game/common/GameMode.h"
+#include "game/common/Names.h"
+#include "game/common/PlayerPrefsHandler.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -131,7 +134,7 @@ struct InfiniteWorld : test::EngineFixture, ::testing::Test {
         Physics::ResetLayerCollisionMatrix();
         Layers::ConfigureLayers();
         Preferences::DeleteAll();
-        PlayerPrefsHandler::SetCurrentMode(1);
+        PlayerPrefsHandler::SetCurrentMode(GameMode::Infinite);
     }
     ~InfiniteWorld() { Preferences::DeleteAll(); }
 
@@ -156,7 +159,7 @@ struct InfiniteWorld : test::EngineFixture, ::testing::Test {
         GameObject::Create("StackHolder", &player->transform());
         auto* ball = player->AddComponent<MergeInfinityBall>();
         ball->infinitePlayerBalls.clear();
-        for (int v : PlayerPrefsHandler::BallNumbers) {
+        for (int v : BallValue::Numbers) {
             GameObject* look = GameObject::Create("Ball" + std::to_string(v), &player->transform());
             look->SetActive(v == 2);
             InfinitePlayerBall entry;
