@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--minutes")) minutes = std::max(2, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--seed")) seed = std::atoi(argv[i + 1]);
     }
+    using GameData::MyScripts::GameMode;
+    using GameData::MyScripts::ModeName;
     using GameData::MyScripts::PlayerPrefsHandler;
     vuvad::Log::SetStderrEnabled(false);
     vuvad::Preferences::Close();
