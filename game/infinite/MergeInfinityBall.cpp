@@ -12,7 +12,7 @@
 #include "game/infinite/InfinityManager.h"
 #include "game/merge/BallController.h"
 #include "game/merge/BallValue.h"
-#include "game/merge/MergeLinks.h"
+#include "game/merge/MergeEvents.h"
 #include "game/merge/WallBreak.h"
 #include "game/shell/GamePlayManager.h"
 #include "game/shell/GamePlayUIManager.h"
@@ -94,8 +94,8 @@ void MergeInfinityBall::OnTriggerEnter(Collider& other) {
     } else if (tag == Tags::LevelFailTrigger) {
         Log::Info("LevelFailTrigger");
         zone.SetActive(false);
-        MergeLinks::Play(MergeLinks::Sound::WaterSplash);
-        MergeLinks::GameOver(1.0f);
+        MergeEvents::SoundRequested.Raise(MergeEvents::Sound::WaterSplash);
+        MergeEvents::GameOver.Raise(1.0f);
     } else if (tag == Tags::WallTriggerToUpgrade) {
         OfferWallUpgrade(zone);
     }
@@ -116,7 +116,7 @@ void MergeInfinityBall::PushInStack(GameObject* ball) {
     character = up.letter;
     SetBallObject();
     SetTextOn();
-    MergeLinks::Play(MergeLinks::Sound::BallMerge);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::BallMerge);
     if (currentInfinitePlayerBall.ballObject) ScaleUp(&currentInfinitePlayerBall.ballObject->transform());
     if (_ballController) _ballController->IncreaseActualSpeed(kSpeedPerMerge);
 }
@@ -126,7 +126,7 @@ void MergeInfinityBall::PopFromStack() {
     if (_stackBalls.empty()) {
         Log::Info("Death");
         if (_ballController) _ballController->StartMovement(false);
-        MergeLinks::GameOver(1.0f);
+        MergeEvents::GameOver.Raise(1.0f);
         return;
     }
     // An entry whose ball was spent on a gap is still a level; only its ball is gone.
@@ -146,7 +146,7 @@ void MergeInfinityBall::PopFromStack() {
     character = down.letter;
     SetBallObject();
     SetTextOn();
-    MergeLinks::Play(MergeLinks::Sound::BallUnmerge);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::BallUnmerge);
 }
 
 void MergeInfinityBall::AddOtherBallInStack(Transform* otherBall) {
@@ -173,17 +173,17 @@ void MergeInfinityBall::BreakWall(WallBreak& wall) {
     if (auto* box = wall.GetComponent<BoxCollider>()) box->SetTrigger(true);
     wall.BreakWall();
     ++wallsBroken;
-    MergeLinks::Play(MergeLinks::Sound::WallBreaking);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::WallBreaking);
 }
 
 void MergeInfinityBall::RepelFromWall() {
-    MergeLinks::Play(MergeLinks::Sound::BallHit);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::BallHit);
     if (Rigidbody* body = Body()) {
         body->mass = 2.0f;
         body->AddForce(-transform().forward() * 20.0f, ForceMode::Impulse);
     }
     if (_ballController) _ballController->StartMovement(false);
-    MergeLinks::GameOver(2.0f);
+    MergeEvents::GameOver.Raise(2.0f);
 }
 
 void MergeInfinityBall::OfferWallUpgrade(GameObject& trigger) {
@@ -196,7 +196,7 @@ void MergeInfinityBall::OfferWallUpgrade(GameObject& trigger) {
 
 void MergeInfinityBall::SetWallToUpgrade(WallBreak* wall) {
     _currentWall = wall;
-    if (GamePlayManager* manager = MergeLinks::LevelManager())
+    if (GamePlayManager* manager = GamePlayManager::Instance())
         if (GamePlayUIManager* ui = manager->GetGamePlayUIManager()) ui->SubMenu(Menus::BreakTheWallPopup);
     if (_ballController) _ballController->StartMovement(false);
     if (Rigidbody* body = Body()) body->SetKinematic(true);
@@ -212,7 +212,7 @@ void MergeInfinityBall::WallUpgrade() {
     _currentWall->SetValues(Tiers::Label(CurrentTier()));
     if (Rigidbody* body = Body()) body->SetKinematic(false);
     if (_ballController) _ballController->StartMovement(true);
-    MergeLinks::Play(MergeLinks::Sound::Parking);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::Parking);
 }
 
 // ---- looks ----
@@ -303,7 +303,7 @@ Transform* MergeInfinityBall::RemoveBallToFillTheGap() {
     Retag(flying, "wasted", kSpentBallLayer);
     for (Collider* c : flying.GetComponentsInChildren<Collider>(true)) c->set_enabled(false);
     flying.SetActive(true);
-    MergeLinks::Play(MergeLinks::Sound::BallUnmerge);
+    MergeEvents::SoundRequested.Raise(MergeEvents::Sound::BallUnmerge);
     return last;
 }
 

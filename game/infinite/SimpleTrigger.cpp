@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
-#include "game/merge/MergeLinks.h"
+#include "game/common/Names.h"
+#include "game/merge/BallController.h"
 #include "game/rewards/Callbacks.h"
 
 namespace GameData::MyScripts {
@@ -15,10 +16,14 @@ bool SimpleTrigger::IsInLayerMask(const GameObject& object, LayerMask mask) {
     return layer >= 0 && layer < 32 && mask.Contains(layer);
 }
 
+bool SimpleTrigger::IsLeadBall(const GameObject& object) {
+    return object.CompareTag(Tags::Player) && object.GetComponent<BallController>() != nullptr;
+}
+
 // The player's trail balls wear its tag and layer; only the lead ball counts.
 bool SimpleTrigger::Detects(const GameObject& object) const {
     return std::find(tagsToDetect.begin(), tagsToDetect.end(), object.tag()) != tagsToDetect.end() &&
-           IsInLayerMask(object, layerToDetect) && MergeLinks::IsLeadBall(object);
+           IsInLayerMask(object, layerToDetect) && IsLeadBall(object);
 }
 
 void SimpleTrigger::OnTriggerEnter(Collider& other) {

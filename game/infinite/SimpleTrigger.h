@@ -24,6 +24,9 @@ public:
     void OnTriggerExit(vuvad::Collider& other) override;
 
     static bool IsInLayerMask(const vuvad::GameObject& object, vuvad::LayerMask mask);
+    // The player's own ball, as opposed to a swallowed ball following it (which wears the player's
+    // tag and layer): zones that act once per pass react to this one only.
+    static bool IsLeadBall(const vuvad::GameObject& object);
     void DisableOtherObject();
     void WatchVideoToPowerUp(const std::string& powerUpName);
 

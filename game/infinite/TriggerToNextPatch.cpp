@@ -5,14 +5,14 @@
 #include "engine/physics/Collider.h"
 #include "game/infinite/InfinityManager.h"
 #include "game/infinite/PatchHandler.h"
-#include "game/merge/MergeLinks.h"
+#include "game/infinite/SimpleTrigger.h"
 
 namespace GameData::MyScripts {
 
 using namespace vuvad;
 
 void TriggerToNextPatch::OnTriggerEnter(Collider& other) {
-    if (!MergeLinks::IsLeadBall(other.gameObject())) return;
+    if (!SimpleTrigger::IsLeadBall(other.gameObject())) return;
     InfinityManager* manager = InfinityManager::Instance();
     if (!manager) {
         Log::Warning("TriggerToNextPatch: no InfinityManager in the scene; no patch is laid");
@@ -23,7 +23,7 @@ void TriggerToNextPatch::OnTriggerEnter(Collider& other) {
 }
 
 void TriggerToNextPatch::OnTriggerExit(Collider& other) {
-    if (MergeLinks::IsLeadBall(other.gameObject())) Invoke(&TriggerToNextPatch::DestroyThisPatch, kDestroyDelay);
+    if (SimpleTrigger::IsLeadBall(other.gameObject())) Invoke(&TriggerToNextPatch::DestroyThisPatch, kDestroyDelay);
 }
 
 void TriggerToNextPatch::DestroyThisPatch() {
