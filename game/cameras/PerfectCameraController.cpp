@@ -77,7 +77,10 @@ bool PerfectCameraController::FollowPosition(float dt) {
     const Vector3 p = DrawnPose::Position(*target) + EndPtOffset;
     const Vector3 v = (p - m_smoothLastPos) / dt;
     m_smoothLastPos = p;
-    if (Vector2(v.x, v.z).magnitude() > 1.0f) {
+    // A ball thrown back (by a wall it could not break) must not swing the camera round to face
+    // it: from the far side the walls' numbers read mirrored and the walls hide the ball.
+    const bool movingOn = Vector3::Dot(Vector3(v.x, 0.0f, v.z), m_smoothVelocity) >= 0.0f;
+    if (movingOn && Vector2(v.x, v.z).magnitude() > 1.0f) {
         m_smoothVelocity += (Vector3(v.x, 0.0f, v.z) - m_smoothVelocity) * Mathf::Clamp01(s.velocityDamping * dt);
         m_smoothTargetAngle = Mathf::Atan2(m_smoothVelocity.x, m_smoothVelocity.z) * kRad2Deg;
     }
