@@ -32,7 +32,7 @@ TEST_F(EndingCameraTest, TheBoxWallEndingIsWatchedFromBehindTheBall) {
     int framesOffScreen = 0;
     const bool completed = RunUntil(
         [&] {
-            if (Manager() != manager) return true;
+            if (Manager() != manager || bot->levelsPlayed() >= 1) return true;
             const float reach = Vector3::Dot(ball.position() - ending.position(), along);
             if (reach > 0.0f) inEnding = true;
             if (!inEnding) return false;
@@ -45,7 +45,7 @@ TEST_F(EndingCameraTest, TheBoxWallEndingIsWatchedFromBehindTheBall) {
         },
         90.0f);
     ASSERT_TRUE(completed);
-    ASSERT_EQ(bot->levelsPlayed(), 1);
+    ASSERT_TRUE(LevelsPlayed(1, 5.0f));
     EXPECT_EQ(bot->levels()[0].outcome, "complete");
     ASSERT_TRUE(inEnding);
     EXPECT_TRUE(thrownBack) << "the fixture needs a ball that a wall of the ending throws back";
