@@ -8,6 +8,7 @@ namespace finales {
 namespace {
 
 using GameData::MyScripts::PerfectCameraController;
+using mergeplay::GamePlayManager;
 using vuvad::Vector3;
 
 struct EndingCameraTest : mergeplay::MergePlayTest {};
