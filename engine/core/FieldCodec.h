@@ -211,6 +211,7 @@ struct FieldCodec<std::vector<T>> {
     static const char* Name() { return "list"; }
     static void Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
         if (!j.is_array()) return detail::ExpectKind(ctx, "an array", j);
+        if (!out.empty()) ctx.Retire(std::make_shared<std::vector<T>>(std::move(out)));
         out.clear();
         out.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {

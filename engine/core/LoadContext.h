@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -26,6 +28,13 @@ public:
     virtual GameObject* CurrentObject() { return nullptr; }
     // Reports a value of the wrong kind: "expected <expected>, got <its kind> <the value>".
     void ExpectKind(const char* expected, const nlohmann::json& got);
+
+    // Keeps storage that a re-read field let go of (a variant's list replacing its base's) alive as
+    // long as the loader: fix-ups deferred by the earlier read still hold addresses inside it.
+    void Retire(std::shared_ptr<void> storage) { retired_.push_back(std::move(storage)); }
+
+private:
+    std::vector<std::shared_ptr<void>> retired_;
 };
 
 // A reference in data: "id", "id/Child/Path", with an optional "#ComponentType".

@@ -17,6 +17,7 @@ public:
     int value = 0;
     std::string label;
     ActionList onHit;
+    std::vector<Ref<GameObject>> links;
     std::vector<std::string> heard;
 
     void Low() { heard.push_back("low"); }
@@ -25,6 +26,7 @@ public:
         t.Field("value", &Dial::value)
             .Field("label", &Dial::label)
             .Field("onHit", &Dial::onHit)
+            .Field("links", &Dial::links)
             .Operation("Low", &Dial::Low)
             .Operation("High", &Dial::High);
     }
@@ -112,3 +114,21 @@ TEST_F(PrefabVariantTest, ABrokenVariantNamesItsFileAndPath) {
 }
 
 }  // namespace
+
+// The base's references are resolved after the variant has replaced its list: they must not be
+// written into the list the variant threw away (a use after free the sanitizers see).
+TEST_F(PrefabVariantTest, AVariantsLongerListOfReferencesReplacesTheBasesList) {
+    Write("Linked", R"({ "name": "Linked", "id": "w",
+        "components": [ { "type": "Dial", "links": [ "w/Label" ] } ],
+        "children": [ { "name": "Label" } ] })");
+    Write("Linked3", R"({ "prefab": "Linked", "name": "Linked3", "id": "v",
+        "override": { "Dial": { "links": [ "v", "v/Label", "v" ] } } })");
+    EXPECT_TRUE(SceneData::CheckPrefab("Linked3").empty());
+    GameObject* o = Make("Linked3");
+    ASSERT_NE(o, nullptr);
+    const auto& links = o->GetComponent<Dial>()->links;
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links[0].get(), o);
+    EXPECT_EQ(links[1]->name(), "Label");
+    EXPECT_EQ(links[2].get(), o);
+}
