@@ -62,7 +62,7 @@ constexpr Expected kVectorMembers[] = {
     {"y", BinaryType::Primitive, PrimitiveType::Single},
     {"z", BinaryType::Primitive, PrimitiveType::Single},
 };
-// The original class declares w first; the formatter keeps declaration order.
+// The quaternion record lists w first: the formatter writes members in declaration order.
 constexpr Expected kQuaternionMembers[] = {
     {"w", BinaryType::Primitive, PrimitiveType::Single},
     {"x", BinaryType::Primitive, PrimitiveType::Single},

@@ -1,7 +1,7 @@
 #pragma once
 // The ghost recording file: a generic list of GhostShot objects in the binary
 // remoting format, laid out as the platform's own binary formatter writes it,
-// so files move both ways between this game and the original one.
+// so any reader of that format reads our recordings and we read theirs.
 
 #include <array>
 #include <cstddef>

@@ -57,7 +57,7 @@ std::string Read(const FlatJsonMap& map, const Keys& keys) {
     return JSONHelper::GetValue(map, keys).value_or(std::string());
 }
 
-// The original engine's time-out is whole seconds.
+// A request's time-out is whole seconds: 5.9 waits 5.
 double WholeSeconds(float seconds) { return std::isfinite(seconds) ? std::trunc(static_cast<double>(seconds)) : 0.0; }
 
 // Clears the run flag however the run ends, also when its routine is stopped part-way.

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +154,8 @@ TEST_F(GameWindowTest, TheShippedGameBootsToAModeSceneWithItsHudDrawn) {
 // Hears what the window tells the game about the focus.
 struct FocusLog : Behaviour {
     std::vector<std::string> heard;
+    std::atomic<bool> running{false};  // set once the loop updates it: only then can it hear the focus
+    void Update() override { running = true; }
     void OnApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
     void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
 };
@@ -173,8 +176,10 @@ TEST_F(GameWindowTest, TheGameStopsWhileTheWindowIsAwayAndSavesWhenItCloses) {
     ASSERT_TRUE(run.Start());
     auto* log = GameObject::Create("FocusLog")->AddComponent<FocusLog>();
     // From outside the loop, as the window system would: the focus goes, and later the window closes.
-    std::thread desktop([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::thread desktop([log] {
+        // A slow start on a busy machine must not let the focus go before the loop runs.
+        for (int i = 0; i < 1000 && !log->running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         PushWindowEvent(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
         std::this_thread::sleep_for(std::chrono::milliseconds(1600));
         PushWindowEvent(SDL_QUIT);
