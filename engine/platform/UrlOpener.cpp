@@ -10,7 +10,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/HostTransport.h"
 
 namespace vuvad {
 
@@ -59,10 +58,11 @@ bool Spawn(const std::string& program, const std::string& url) {
 }
 
 bool OpenOnPlatform(const std::string& url) {
+    // The native host declares no method that opens an address; calling one it lacks would fail
+    // in the caller's frame.
     if (Application::isAndroid()) {
-        auto& t = Host::Transport();
-        t.Call(t.CurrentActivity(), "openURL", {url});
-        return true;
+        Log::Warning("OpenURL: the host offers no way to open an address; not opened");
+        return false;
     }
     std::string opener = FindOnPath("xdg-open");
     if (opener.empty()) {

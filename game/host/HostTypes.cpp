@@ -1,6 +1,7 @@
 #include "game/host/HostTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/host/ButtonMgr.h"
 #include "game/host/Constant.h"
 #include "game/host/PrefListner.h"
 
@@ -11,6 +12,7 @@ void RegisterHostTypes() {
     r.Register<Constant>("Constant");
     r.Register<RewardNode>("RewardNode");
     r.Register<Vollmark::UseOfPrefListner>("UseOfPrefListner");
+    r.Register<ButtonMgr>("ButtonMgr");
 }
 
 }  // namespace game::host

@@ -82,7 +82,10 @@ void PrefListner::CancelToClose() {
 void PrefListner::Reset() { S() = ListenerState{}; }
 
 void UseOfPrefListner::Awake() {
-    vuvad::DontDestroyOnLoad(gameObject());
+    // A run that passed through the splash already reports scene loads; a second starter would
+    // report the same scene twice.
+    static vuvad::Ref<UseOfPrefListner> first;
+    if (!vuvad::KeepFirstPersistent(first, *this)) return;
     PrefListner::StartListening();
     PrefListner::SetHandler();
     Invoke("WaitTimerStep", 1.0f);

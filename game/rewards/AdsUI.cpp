@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "game/host/Constant.h"
+#include "game/rewards/AdBreak.h"
 
 namespace game::rewards {
 
@@ -24,7 +25,7 @@ vuvad::Routine AdsUI::Countdown() {
         Show(count);
         co_await vuvad::WaitForSeconds(kStepSeconds);
     }
-    if (auto* bridge = Constant::Require("AdsUI")) bridge->changeState(HostState::AdBreak);
+    RequestAdBreak("AdsUI");
     gameObject().SetActive(false);
 }
 

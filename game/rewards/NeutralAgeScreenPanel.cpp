@@ -2,8 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/common/PlayerPrefsHandler.h"
+#include "game/host/Constant.h"
 
 namespace game::rewards {
 
@@ -34,7 +36,14 @@ void NeutralAgeScreenPanel::HidePanel() {
     gameObject().SetActive(false);
 }
 
-void NeutralAgeScreenPanel::GotoPolicySection() { vuvad::OpenURL(PrivacyPolicyLink); }
+// On the device the host shows the privacy policy itself; it has no way to open an address.
+void NeutralAgeScreenPanel::GotoPolicySection() {
+    if (vuvad::Application::isAndroid()) {
+        if (auto* bridge = game::host::Constant::Require("NeutralAgeScreenPanel.GotoPolicySection")) bridge->clickYS();
+        return;
+    }
+    vuvad::OpenURL(PrivacyPolicyLink);
+}
 void NeutralAgeScreenPanel::GotoTermsSection() { vuvad::OpenURL(TermsLink); }
 
 void NeutralAgeScreenPanel::Describe(vuvad::TypeBuilder<NeutralAgeScreenPanel>& t) {

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneData.h"
-#include "game/host/Constant.h"
 #include "game/rewards/AdsCaller.h"
 #include "game/rollingball/BallController.h"
 #include "game/rollingball/BallLivesUI.h"
@@ -18,6 +17,8 @@
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/rewards/RemoteSettings.h"
 #include "game/shell/SoundController.h"
+#include "game/host/Constant.h"
+#include "game/rewards/AdBreak.h"
 
 namespace RollingBall::MyScripts {
 
@@ -131,8 +132,7 @@ vuvad::Routine GamePlayManager::LevelCompleteSequence(float delay) {
 }
 
 void GamePlayManager::ShowLevelCompleteAd() {
-    if (auto* bridge = game::host::Constant::Require("GamePlayManager.ShowLevelCompleteAd"))
-        bridge->changeState(game::host::HostState::AdBreak);
+    game::rewards::RequestAdBreak("GamePlayManager.ShowLevelCompleteAd");
 }
 
 bool GamePlayManager::IsAlive() {

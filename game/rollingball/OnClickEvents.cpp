@@ -1,7 +1,6 @@
 #include "game/rollingball/OnClickEvents.h"
 
 #include "engine/core/Log.h"
-#include "game/host/Constant.h"
 #include "game/rewards/AdsCaller.h"
 #include "game/rewards/Callbacks.h"
 #include "game/rollingball/CameraController.h"
@@ -10,6 +9,8 @@
 #include "game/rollingball/PlayerPrefsHandler.h"
 #include "game/common/GameMode.h"
 #include "game/shell/SoundController.h"
+#include "game/host/Constant.h"
+#include "game/rewards/AdBreak.h"
 
 namespace RollingBall::MyScripts {
 
@@ -37,8 +38,7 @@ void OnClickEvents::Perform() {
     } else if (b == P::NextComplete) {
         if (manager) manager->StartMode(ModeName(GameMode::RollingBall));
     } else if (b == P::Replay) {
-        if (auto* bridge = game::host::Constant::Require("OnClickEvents.Replay"))
-            bridge->changeState(game::host::HostState::AdBreak);
+        game::rewards::RequestAdBreak("OnClickEvents.Replay");
         if (manager) manager->StartMode(ModeName(GameMode::RollingBall));
     } else if (b == P::BallCustomization) {
         if (CameraController* camera = manager->GetCameraController()) camera->SetViewForBallSelection();

@@ -61,6 +61,7 @@ void CurrencyCounter::ShowCashEffect(Transform* startingPos) {
         return;
     }
     if (startingPos) coinsEffect->transform().SetPosition(startingPos->position());
+    payoutRunning_ = true;
     coinsEffect->SetActive(true);
 }
 
@@ -110,6 +111,7 @@ vuvad::Routine CurrencyCounter::CountUp(int from, int to) {
 }
 
 void CurrencyCounter::Continue() {
+    payoutRunning_ = false;
     if (auto* gm = GameManager::Instance()) gm->StartMode();
     else vuvad::Log::Warning("CurrencyCounter.Continue: no game manager; the next level is not started");
 }

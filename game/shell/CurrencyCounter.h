@@ -55,6 +55,8 @@ public:
     // The number the counter shows right now (the count-up passes through it).
     int shownCoins() const { return shown_; }
     bool countingUp() const { return countingUp_; }
+    // From the coin effect's appearance until the next level is started: the payout owns the reload.
+    bool payoutRunning() const { return payoutRunning_; }
 
     static void Describe(vuvad::TypeBuilder<CurrencyCounter>& t);
 
@@ -66,6 +68,7 @@ private:
 
     int shown_ = 0;
     bool countingUp_ = false;
+    bool payoutRunning_ = false;
     static inline vuvad::Ref<CurrencyCounter> instance_;
 };
 

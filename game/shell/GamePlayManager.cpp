@@ -21,11 +21,13 @@
 #include "game/merge/PlayerBallMerge.h"
 #include "game/rewards/AdsCaller.h"
 #include "game/shell/Controls.h"
+#include "game/shell/CurrencyCounter.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GamePlayUIManager.h"
 #include "game/shell/LevelBasedParams.h"
 #include "game/shell/Levels.h"
 #include "game/shell/SoundController.h"
+#include "game/rewards/AdBreak.h"
 
 namespace GameData::MyScripts {
 
@@ -240,20 +242,22 @@ vuvad::Routine GamePlayManager::LevelCompleteSequence(float delay) {
     LevelCompleteAdPoint();
     if (uiManager) uiManager->SwitchMenu(Menus::LevelComplete);
     co_await vuvad::WaitForSeconds(kLevelCompleteHold);
+    // A coin payout still flying or counting starts the next level itself when it is done.
+    if (auto* counter = CurrencyCounter::Instance(); counter && counter->payoutRunning()) co_return;
     Restart();
 }
 
 void GamePlayManager::LevelCompleteAdPoint() {
     // After the last level of the cycle (saved level back at 0) and in infinite mode: no ad break.
     if (PlayerPrefsHandler::GetCurrentLevel(PlayerPrefsHandler::CurrentMode()) == 0) return;
-    if (auto* bridge = Constant::Require("GamePlayManager.LevelComplete")) bridge->changeState(HostState::AdBreak);
+    game::rewards::RequestAdBreak("GamePlayManager.LevelComplete");
 }
 
 void GamePlayManager::GameOver(float delay) {
     if (gameCompleteFlag || gameOverFlag) return;
     gameOverFlag = true;
     DetachCamera();
-    if (auto* bridge = Constant::Require("GamePlayManager.GameOver")) bridge->changeState(HostState::AdBreak);
+    game::rewards::RequestAdBreak("GamePlayManager.GameOver");
     StartRoutine(GameOverSequence(delay));
 }
 

@@ -7,10 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/cameras/PerfectCameraController.h"
-#include "game/host/Constant.h"
 #include "game/merge/BallController.h"
 #include "game/shell/Controls.h"
 #include "game/shell/GamePlayManager.h"
+#include "game/host/Constant.h"
+#include "game/rewards/AdBreak.h"
 
 namespace GameData::MyScripts {
 
@@ -41,7 +42,7 @@ void LevelBasedParams::LevelComplete(float delay) {
 }
 
 void LevelBasedParams::ShowInterstitialAd() {
-    if (auto* bridge = Constant::Require("LevelBasedParams.ShowInterstitialAd")) bridge->changeState(HostState::AdBreak);
+    game::rewards::RequestAdBreak("LevelBasedParams.ShowInterstitialAd");
 }
 
 void LevelBasedParams::EnableHud(bool flag) {

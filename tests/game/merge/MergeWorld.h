@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
 #include "game/cameras/CameraTypes.h"
+#include "game/misc/MiscTypes.h"
 #include "game/common/Layers.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/Ball.h"
@@ -50,6 +51,7 @@ struct MergeWorld : vuvad::test::EngineFixture {
         RegisterMergeFlowTypes();
         RegisterMergeTypes();
         RegisterCameraTypes();
+        game::misc::RegisterMiscTypes();
         InstallInput(engine);
         InstallPhysics(engine);
         InstallTweens(engine);

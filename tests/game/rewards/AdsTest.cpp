@@ -6,6 +6,7 @@
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/host/Constant.h"
 #include "game/host/HostTypes.h"
+#include "game/rewards/AdBreak.h"
 #include "game/rewards/AdsCaller.h"
 #include "game/rewards/AdsManager.h"
 #include "game/rewards/RemoteConfig.h"
@@ -51,6 +52,19 @@ TEST_F(AdsTest, RemoveAdsFlagIsPerMode) {
     PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
     caller->ShowInterstitialAd();
     EXPECT_EQ(Count("openInsert"), 1);
+}
+
+// Remove-ads earned in a mode must also silence that mode's ad breaks, not only interstitials.
+TEST_F(AdsTest, AdBreaksFollowTheCurrentModesRemoveAdsFlag) {
+    PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
+    EXPECT_TRUE(RequestAdBreak("test"));
+    EXPECT_EQ(Count("changeState"), 1);
+    PlayerPrefsHandler::SetAdsRemoved(GameMode::Merge);
+    EXPECT_FALSE(RequestAdBreak("test"));
+    EXPECT_EQ(Count("changeState"), 1);
+    PlayerPrefsHandler::SetCurrentMode(GameMode::RollingBall);
+    EXPECT_TRUE(RequestAdBreak("test"));
+    EXPECT_EQ(Count("changeState"), 2);
 }
 
 TEST_F(AdsTest, TimerGetsReadyAndWaitsForShowTimerAd) {
