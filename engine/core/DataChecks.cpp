@@ -23,6 +23,34 @@ std::vector<std::filesystem::path> JsonFilesUnder(const std::filesystem::path& d
 }
 }  // namespace
 
+namespace {
+void CollectComponentTypes(const nlohmann::json& node, std::set<std::string, std::less<>>& out) {
+    if (node.is_array()) {
+        for (auto& item : node) CollectComponentTypes(item, out);
+        return;
+    }
+    if (!node.is_object()) return;
+    if (auto it = node.find("components"); it != node.end() && it->is_array())
+        for (auto& component : *it)
+            if (component.is_object())
+                if (auto type = component.find("type"); type != component.end() && type->is_string())
+                    out.insert(type->get<std::string>());
+    for (auto& [key, value] : node.items())
+        if (key != "components") CollectComponentTypes(value, out);
+}
+}  // namespace
+
+std::set<std::string, std::less<>> ComponentTypesInData() {
+    std::set<std::string, std::less<>> out;
+    const auto root = Resources::Root();
+    for (const char* folder : {"scenes", "prefabs"})
+        for (auto& p : JsonFilesUnder(root / folder)) {
+            std::vector<LoadError> ignored;
+            if (auto doc = SceneData::ParseFile(p, ignored, p.filename().string())) CollectComponentTypes(*doc, out);
+        }
+    return out;
+}
+
 void AddDataCheck(std::string name, DataCheck check) {
     for (auto& [n, c] : Checks())
         if (n == name) {

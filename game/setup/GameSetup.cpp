@@ -3,6 +3,8 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/core/DataChecks.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneData.h"
@@ -34,6 +36,7 @@
 #include "game/shell/BootTypes.h"
 #include "game/shell/MergeFlowTypes.h"
 #include "game/shell/ShellTypes.h"
+#include "game/setup/UnplacedComponents.h"
 
 namespace game {
 
@@ -54,6 +57,8 @@ void RegisterAllTypes() {
     vuvad::RegisterInputTypes();
     vuvad::RegisterUiTypes();
     vuvad::RegisterAudioTypes();
+    std::set<std::string> engineTypes;
+    for (const vuvad::TypeInfo* t : vuvad::TypeRegistry::Instance().All()) engineTypes.insert(t->name);
     GameData::MyScripts::RegisterShellTypes();
     GameData::MyScripts::RegisterBootTypes();
     GameData::MyScripts::RegisterMergeFlowTypes();
@@ -70,6 +75,12 @@ void RegisterAllTypes() {
     RollingBall::MyScripts::RegisterRollingCourseTypes();
     game::geo::RegisterGeoTypes();
     game::geo::RegisterValidationUITypes();
+    std::vector<std::string> gameTypes;
+    for (const vuvad::TypeInfo* t : vuvad::TypeRegistry::Instance().All())
+        if (t->create && !engineTypes.count(t->name)) gameTypes.push_back(t->name);
+    vuvad::AddDataCheck("unplaced components", [gameTypes] {
+        return CheckUnplacedComponents(gameTypes, vuvad::ComponentTypesInData());
+    });
 }
 
 void SetUpEngine(vuvad::Engine& engine, std::unique_ptr<vuvad::AudioBackend> audio) {
