@@ -16,6 +16,7 @@ const std::map<std::string, std::string, std::less<>>& AwaitingPlacement() {
         {"AppmetricaUsage", "analytics"},
         {"FirebaseManager", "analytics (the rate-us prompt reports through it)"},
         {"UmpManager", "consent"},
+        {"MultiAPILocationBlocker", "geo"},
         {"LocalizationImage", "age pictures of the splash"},
         {"Experimental", "merge menus"},
         {"Tutorial", "merge menus"},
