@@ -160,7 +160,8 @@ bool GameRun::WriteSummary(const std::string& path) const {
         nlohmann::json levels = nlohmann::json::array();
         for (const auto& l : impl_->bot->levels())
             levels.push_back({{"level", l.level}, {"outcome", l.outcome}, {"ballValue", l.ballValue},
-                              {"revivesUsed", l.revivesUsed}, {"coins", l.coins}, {"gameSeconds", l.gameSeconds}});
+                              {"revivesUsed", l.revivesUsed}, {"coins", l.coins}, {"gameSeconds", l.gameSeconds},
+                              {"finale", l.finale}});
         j["levels"] = levels;
     }
     if (impl_->rollingBot) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputEvents.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
@@ -349,6 +350,7 @@ void MergeBot::TrackLevel(GamePlayManager* manager, double gameTime) {
     }
     if (!manager || !current_) return;
     Current& c = *current_;
+    if (c.record.finale.empty() && manager->endingScene) c.record.finale = manager->endingScene->name();
     if (c.complete) return;
     if (manager->gameCompleteFlag) {
         c.complete = true;
@@ -375,6 +377,8 @@ void MergeBot::Finish() {
         r.gameSeconds = current_->overTime;
     }
     r.coins = PlayerPrefsHandler::Coins();
+    vuvad::Log::Info("MergeBot: level " + std::to_string(r.level) + " " + r.outcome + " with " +
+                     std::to_string(r.ballValue) + " in " + (r.finale.empty() ? "no finale" : r.finale));
     levels_.push_back(r);
     current_.reset();
 }

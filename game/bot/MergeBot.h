@@ -22,6 +22,7 @@ struct LevelRecord {
     int revivesUsed = 0;
     int coins = 0;           // the coin total once the level was left
     double gameSeconds = 0;  // from the level's start to its outcome
+    std::string finale;      // the finale set-up the level ended in (its prefab's name)
 };
 
 // What the bot sees of the course ahead, as a player sees it on the screen.

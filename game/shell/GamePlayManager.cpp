@@ -179,14 +179,26 @@ Transform* GamePlayManager::StartPoint() const {
 
 void GamePlayManager::PlaceEndingScene() {
     auto* gm = GameManager::Instance();
-    int i = gm ? gm->GetEndingSceneIndex() : 0;
-    if (i < 0 || i >= static_cast<int>(endingScenes.size()) || !endingScenes[static_cast<std::size_t>(i)]) {
+    const int i = gm ? gm->GetEndingSceneIndex() : 0;
+    Transform* point = currentLevel->GetEndingScenePoint(i);
+    if (!point) Log::Warning("GamePlayManager: the level has no ending point " + std::to_string(i));
+    if (const std::string* name = currentLevel->GetEndingScenePrefab(i)) {
+        std::string why;
+        auto prefab = vuvad::Resources::Load<vuvad::Prefab>(*name, &why);
+        if (!prefab) {
+            Log::Error("GamePlayManager: level '" + currentLevel->gameObject().name() + "' ending scene " +
+                       std::to_string(i) + " '" + *name + "': " + why);
+        } else {
+            endingScene = vuvad::Instantiate(prefab, point ? point->position() : vuvad::Vector3{},
+                                             point ? point->rotation() : vuvad::Quaternion::identity());
+        }
+    } else if (i < 0 || i >= static_cast<int>(endingScenes.size()) || !endingScenes[static_cast<std::size_t>(i)]) {
         Log::Warning("GamePlayManager: no ending scene " + std::to_string(i));
     } else {
         GameObject& ending = *endingScenes[static_cast<std::size_t>(i)];
-        if (Transform* point = currentLevel->GetEndingScenePoint(i)) ending.transform().SetPosition(point->position());
-        else Log::Warning("GamePlayManager: the level has no ending point " + std::to_string(i));
+        if (point) ending.transform().SetPosition(point->position());
         ending.SetActive(true);
+        endingScene = &ending;
     }
     if (gm) gm->SetEndingSceneIndex();
 }

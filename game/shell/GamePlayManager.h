@@ -35,6 +35,7 @@ public:
     vuvad::Ref<LevelBasedParams> currentLevel;
     vuvad::Ref<vuvad::GameObject> currentPlayer;
     vuvad::Ref<vuvad::GameObject> playerCamera;
+    vuvad::Ref<vuvad::GameObject> endingScene;  // the finale set-up placed for this level
     bool gameStartFlag = false;
     bool gamePauseFlag = false;
     bool gameOverFlag = false;

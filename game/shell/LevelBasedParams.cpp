@@ -28,6 +28,11 @@ Transform* LevelBasedParams::GetEndingScenePoint(int index) const {
     return endingScenesPoints->GetChild(index);
 }
 
+const std::string* LevelBasedParams::GetEndingScenePrefab(int index) const {
+    if (index < 0 || index >= static_cast<int>(endingScenePrefabs.size())) return nullptr;
+    return &endingScenePrefabs[static_cast<std::size_t>(index)];
+}
+
 void LevelBasedParams::DisablePowerUpPoint(const std::string& pointName) {
     const vuvad::Ref<GameObject>* point = nullptr;
     if (pointName == "Magnet") point = &magnetPowerUpPoint;
@@ -105,6 +110,8 @@ vuvad::Routine LevelBasedParams::CameraBlend() {
 void LevelBasedParams::Describe(vuvad::TypeBuilder<LevelBasedParams>& t) {
     t.Field("_gamePlayManager", &LevelBasedParams::_gamePlayManager)
         .Field("endingScenesPoints", &LevelBasedParams::endingScenesPoints)
+        .Field("endingScenePrefabs", &LevelBasedParams::endingScenePrefabs)
+        .MaxItems(kEndingSceneCount)
         .Field("_revivePoint", &LevelBasedParams::_revivePoint)
         .Field("ballUpgradeValue", &LevelBasedParams::ballUpgradeValue)
         .Range(2, 2048)

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
@@ -25,6 +26,10 @@ public:
 
     vuvad::Ref<GamePlayManager> _gamePlayManager;
     vuvad::Ref<vuvad::Transform> endingScenesPoints;
+    // The prefabs of the level's two finale set-ups, standing at ending points 0 and 1; a level that
+    // names none ends in the scene's own set-ups.
+    static constexpr std::size_t kEndingSceneCount = 2;
+    std::vector<std::string> endingScenePrefabs;
     vuvad::Ref<vuvad::Transform> _revivePoint;
     static constexpr int kDefaultUpgradeValue = 16;
     int ballUpgradeValue = kDefaultUpgradeValue;
@@ -39,6 +44,8 @@ public:
 
     void SetGamePlayManager();
     vuvad::Transform* GetEndingScenePoint(int index) const;
+    // The prefab of finale set-up `index`, or null when the level names none for it.
+    const std::string* GetEndingScenePrefab(int index) const;
     vuvad::Transform* GetRevivePoint() const { return _revivePoint.get(); }
     void SetRevivePoint(vuvad::Transform* point) { _revivePoint = point; }
     void DisablePowerUpPoint(const std::string& pointName);

@@ -4,6 +4,7 @@
 
 #include "engine/core/DataChecks.h"
 #include "engine/core/Resources.h"
+#include "game/shell/LevelBasedParams.h"
 
 namespace GameData::MyScripts {
 
@@ -29,6 +30,27 @@ bool ListsComponent(const nlohmann::json& object, const std::string& type, int d
         return inner && ListsComponent(inner->root, type, depth + 1);
     }
     return false;
+}
+
+// Every finale set-up a level names must be a prefab the game can place.
+void CheckEndingScenes(const Prefab& level, std::vector<LoadError>& errors) {
+    auto components = level.root.find("components");
+    if (components == level.root.end() || !components->is_array()) return;
+    for (std::size_t c = 0; c < components->size(); ++c) {
+        const auto& component = (*components)[c];
+        if (!component.is_object() || component.value("type", std::string()) != "LevelBasedParams") continue;
+        auto names = component.find("endingScenePrefabs");
+        if (names == component.end() || !names->is_array()) continue;
+        const std::string field = "/components/" + std::to_string(c) + "/endingScenePrefabs";
+        if (!names->empty() && names->size() != LevelBasedParams::kEndingSceneCount)
+            errors.push_back({level.file, field, "name both finale set-ups or none"});
+        for (std::size_t i = 0; i < names->size(); ++i) {
+            const auto& name = (*names)[i];
+            std::string why = "expected a prefab name";
+            if (name.is_string() && Resources::Load<Prefab>(name.get<std::string>(), &why)) continue;
+            errors.push_back({level.file, field + "/" + std::to_string(i), "finale set-up: " + why});
+        }
+    }
 }
 
 }  // namespace
@@ -106,6 +128,7 @@ std::vector<LoadError> Levels::Check() {
         else if (!ListsComponent(prefab->root, "LevelBasedParams"))
             errors.push_back({kDisplayName, path, "the level object '" + list.levels[static_cast<std::size_t>(i)] +
                                                       "' has no LevelBasedParams on its root"});
+        else CheckEndingScenes(*prefab, errors);
     }
     return errors;
 }

@@ -20,11 +20,11 @@ TEST_F(EndingCameraTest, TheBoxWallEndingIsWatchedFromBehindTheBall) {
     Start(0);
     Frames(1);
     GamePlayManager* manager = Manager();
-    ASSERT_TRUE(manager && manager->playerCamera && manager->currentPlayer);
+    ASSERT_TRUE(manager && manager->playerCamera && manager->currentPlayer && manager->endingScene);
     auto* follow = manager->playerCamera->GetComponentInChildren<PerfectCameraController>(true);
     auto* camera = manager->playerCamera->GetComponentInChildren<vuvad::Camera>(true);
     ASSERT_TRUE(follow && camera);
-    const vuvad::Transform& ending = manager->endingScenes[0]->transform();
+    const vuvad::Transform& ending = manager->endingScene->transform();
     const Vector3 along = ending.forward();
     const vuvad::Transform& ball = manager->currentPlayer->transform();
 

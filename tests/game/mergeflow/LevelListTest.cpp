@@ -69,10 +69,15 @@ TEST_F(LevelListTest, ParseNamesWhatIsWrongAndWhere) {
 TEST_F(LevelListTest, CheckWantsEighteenLevelsWithRecords) {
     EXPECT_EQ(Joined(Levels::Check()), "");
     std::string names;
-    for (int i = 0; i < 17; ++i) names += "\"levels/Level\", ";
-    WriteList("{\"levels\": [" + names + "\"levels/NoRecord\", \"levels/Missing\"]}");
+    for (int i = 0; i < 16; ++i) names += "\"levels/Level\", ";
+    WriteList("{\"levels\": [" + names + "\"levels/WrongEnding\", \"levels/NoRecord\", \"levels/Missing\"]}");
     std::string report = Joined(Levels::Check());
     EXPECT_NE(report.find("expected 18 levels, found 19"), std::string::npos) << report;
+    // A finale set-up the level names but the game cannot place: the level's file and field.
+    EXPECT_NE(report.find("prefabs/levels/WrongEnding.json: /components/0/endingScenePrefabs/1: finale set-up:"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("endingScenePrefabs/0"), std::string::npos) << report;
     EXPECT_NE(report.find("/levels/17: the level object 'levels/NoRecord' has no LevelBasedParams"),
               std::string::npos)
         << report;

@@ -176,9 +176,9 @@ TEST_F(CourseTest, BuildsTheRoadAndWiresTheLevelRecord) {
 TEST_F(CourseTest, BrokenWallsBoxesNeverHoldTheBallShortOfTheNextWall) {
     Start(10);
     Frames(1);
-    for (const auto& ending : Manager()->endingScenes)
-        for (auto* wall : ending->GetComponentsInChildren<GameData::MyScripts::DestructableCubePiece>())
-            for (auto& box : wall->allBoxes) ASSERT_EQ(box->layer(), GameData::MyScripts::Layers::Debris);
+    ASSERT_TRUE(Manager()->endingScene);
+    for (auto* wall : Manager()->endingScene->GetComponentsInChildren<GameData::MyScripts::DestructableCubePiece>())
+        for (auto& box : wall->allBoxes) ASSERT_EQ(box->layer(), GameData::MyScripts::Layers::Debris);
     ASSERT_TRUE(LevelsPlayed(1, 60.0f));
     EXPECT_EQ(bot->levels()[0].outcome, "complete");
     EXPECT_EQ(bot->levels()[0].ballValue, 2048);

@@ -102,11 +102,16 @@ TEST_F(SceneTest, EveryLevelIsSetUpWithTheCameraOnThePlayerAndAnEndingAtItsEnd) 
         EXPECT_EQ(m->currentPlayer->transform().position(), m->playerPositions->position());
         EXPECT_EQ(m->oldCamera->GetComponent<PerfectCameraController>()->target.get(),
                   m->ballController->cameraTarget.get());
-        // The first run of a game shows the first ending, where the level record says.
-        GameObject& ending = *m->endingScenes[0];
-        EXPECT_TRUE(ending.activeSelf());
+        // The first run of a game shows the level's first ending (the scene's own when the level
+        // names none), where the level record says.
+        ASSERT_TRUE(m->endingScene);
+        EXPECT_TRUE(m->endingScene->activeSelf());
+        if (const std::string* named = m->currentLevel->GetEndingScenePrefab(0))
+            EXPECT_EQ(m->endingScene->name(), named->substr(named->rfind('/') + 1));
+        else
+            EXPECT_EQ(m->endingScene.get(), m->endingScenes[0].get());
         EXPECT_FALSE(m->endingScenes[1]->activeSelf());
-        EXPECT_EQ(ending.transform().position(), m->currentLevel->GetEndingScenePoint(0)->position());
+        EXPECT_EQ(m->endingScene->transform().position(), m->currentLevel->GetEndingScenePoint(0)->position());
         EXPECT_TRUE(m->uiManager->GetActiveMenu(GameData::MyScripts::Menus::HUD));
         EXPECT_TRUE(m->uiManager->controls->menuItems->activeSelf());
         EXPECT_EQ(Errors(), "");
@@ -115,15 +120,26 @@ TEST_F(SceneTest, EveryLevelIsSetUpWithTheCameraOnThePlayerAndAnEndingAtItsEnd) 
 }
 
 TEST_F(SceneTest, TheNextLevelStandsTheOtherEndingAtItsEnd) {
-    Start(0, false);
-    Frames(2);
-    ASSERT_TRUE(Manager()->endingScenes[0]->activeSelf());
-    GameData::MyScripts::GameManager::Instance()->StartMode();
-    Frames(2);
-    GamePlayManager* m = Manager();
-    EXPECT_FALSE(m->endingScenes[0]->activeSelf());
-    ASSERT_TRUE(m->endingScenes[1]->activeSelf());
-    EXPECT_EQ(m->endingScenes[1]->transform().position(), m->currentLevel->GetEndingScenePoint(1)->position());
+    // Level 0 ends in the scene's set-ups; level 9 names its own.
+    for (int level : {0, 9}) {
+        SCOPED_TRACE("saved level " + std::to_string(level));
+        Fresh();
+        Start(level, false);
+        Frames(2);
+        GameObject* first = Manager()->endingScene.get();
+        ASSERT_TRUE(first);
+        const std::string firstName = first->name();
+        GameData::MyScripts::GameManager::Instance()->StartMode();
+        Frames(2);
+        GamePlayManager* m = Manager();
+        ASSERT_TRUE(m->endingScene && m->endingScene->activeSelf());
+        EXPECT_NE(m->endingScene->name(), firstName);
+        EXPECT_EQ(m->endingScene->transform().position(), m->currentLevel->GetEndingScenePoint(1)->position());
+        if (!m->currentLevel->GetEndingScenePrefab(1)) {
+            EXPECT_FALSE(m->endingScenes[0]->activeSelf());
+            EXPECT_EQ(m->endingScene.get(), m->endingScenes[1].get());
+        }
+    }
 }
 
 }  // namespace
