@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
+# The debug, sanitizer and fuzzing trees take about 8 GB together; say so before a build runs out.
+df -h . | tail -1 | awk '{print "free disk space here: " $4}'
 cmake --preset default
 cmake --build --preset default
 

@@ -155,8 +155,12 @@ TEST_F(GameWindowTest, TheShippedGameBootsToAModeSceneWithItsHudDrawn) {
 struct FocusLog : Behaviour {
     std::vector<std::string> heard;
     std::atomic<bool> running{false};  // set once the loop updates it: only then can it hear the focus
+    double timeAtBlur = -1;
     void Update() override { running = true; }
-    void OnApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationFocus(bool focused) override {
+        heard.push_back(focused ? "focus" : "blur");
+        if (!focused) timeAtBlur = Engine::Instance().clock().time;
+    }
     void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
 };
 
@@ -188,7 +192,9 @@ TEST_F(GameWindowTest, TheGameStopsWhileTheWindowIsAwayAndSavesWhenItCloses) {
     desktop.join();
     ASSERT_EQ(rc, 0);
     EXPECT_GT(run.framesRun(), 0);
-    EXPECT_LT(Engine::Instance().clock().time, 1.2) << "game time ran on without the focus";
+    // Measured from the blur, not from the start: a slow first frame on a busy machine is not a fault.
+    ASSERT_GE(log->timeAtBlur, 0.0);
+    EXPECT_LT(Engine::Instance().clock().time - log->timeAtBlur, 0.5) << "game time ran on without the focus";
     EXPECT_EQ(log->heard, (std::vector<std::string>{"blur", "pause"}));
     run.Shutdown();
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "prefs.json"));
