@@ -95,6 +95,11 @@ void Ghost::DoLerp(const GhostShot& a, const GhostShot& b) {
 }
 
 void Ghost::SaveGhostToFile() {
+    // Without a data folder the file would land wherever the process happens to run.
+    if (vuvad::DataFolder::Path().empty()) {
+        Log::Warning("Ghost: no data folder is set; the ghost is not saved");
+        return;
+    }
     auto path = FilePath();
     Log::Info("File Location: " + path.string());
     if (_lastReplayList.empty()) {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/GamePlayManager.h"
 #include "game/shell/SoundController.h"
 
 namespace GameData::MyScripts {
@@ -111,6 +112,11 @@ vuvad::Routine CurrencyCounter::CountUp(int from, int to) {
 }
 
 void CurrencyCounter::Continue() {
+    // A reward panel still paying into the same reward (a card turning over) keeps the level.
+    if (auto* level = GamePlayManager::Instance(); level && level->NextLevelHeld()) {
+        Invoke("Continue", ContinueDelay);
+        return;
+    }
     payoutRunning_ = false;
     if (auto* gm = GameManager::Instance()) gm->StartMode();
     else vuvad::Log::Warning("CurrencyCounter.Continue: no game manager; the next level is not started");

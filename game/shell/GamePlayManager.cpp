@@ -1,5 +1,6 @@
 #include "game/shell/GamePlayManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/anim/Animator.h"
@@ -225,6 +226,7 @@ void GamePlayManager::DetachCamera() {
 void GamePlayManager::StartPlaying() {
     if (ballController) ballController->StartMovement(true);
     else Log::Warning("GamePlayManager.StartPlaying: ballController is not assigned");
+    onRunStart.Invoke();
 }
 
 void GamePlayManager::EnablePlayer(bool flag) {
@@ -236,6 +238,7 @@ void GamePlayManager::GameComplete(float delay) {
     // Either end settles the level once: a second call would advance it twice.
     if (gameOverFlag || gameCompleteFlag) return;
     gameCompleteFlag = true;
+    onLevelEnd.Invoke();
     if (uiManager) uiManager->HideAll();
     if (InfiniteMode()) {
         PlayerPrefsHandler::SetCurrentLevel(GameMode::Infinite, 0);
@@ -254,9 +257,21 @@ vuvad::Routine GamePlayManager::LevelCompleteSequence(float delay) {
     LevelCompleteAdPoint();
     if (uiManager) uiManager->SwitchMenu(Menus::LevelComplete);
     co_await vuvad::WaitForSeconds(kLevelCompleteHold);
-    // A coin payout still flying or counting starts the next level itself when it is done.
+    // A coin payout still flying or counting, or a reward panel still open, starts the next level
+    // itself when it is done.
     if (auto* counter = CurrencyCounter::Instance(); counter && counter->payoutRunning()) co_return;
+    if (NextLevelHeld()) co_return;
     Restart();
+}
+
+void GamePlayManager::HoldNextLevel(const vuvad::Behaviour& holder, bool hold) {
+    std::erase_if(nextLevelHolds_, [&](const vuvad::Ref<vuvad::Behaviour>& h) { return !h || h.get() == &holder; });
+    if (hold) nextLevelHolds_.emplace_back(const_cast<vuvad::Behaviour*>(&holder));
+}
+
+bool GamePlayManager::NextLevelHeld() const {
+    return std::any_of(nextLevelHolds_.begin(), nextLevelHolds_.end(),
+                       [](const vuvad::Ref<vuvad::Behaviour>& h) { return static_cast<bool>(h); });
 }
 
 void GamePlayManager::LevelCompleteAdPoint() {
@@ -268,6 +283,7 @@ void GamePlayManager::LevelCompleteAdPoint() {
 void GamePlayManager::GameOver(float delay) {
     if (gameCompleteFlag || gameOverFlag) return;
     gameOverFlag = true;
+    onLevelEnd.Invoke();
     DetachCamera();
     game::rewards::RequestAdBreak("GamePlayManager.GameOver");
     StartRoutine(GameOverSequence(delay));
@@ -347,8 +363,8 @@ void GamePlayManager::InvokeBallMagnet() {
 }
 
 void GamePlayManager::InvokeBallSkin() {
-    if (!MergeMode()) return;
-    if (currentLevel) currentLevel->DisablePowerUpPoint("BallSkin");
+    // Only merge levels carry a skin point to hide; the skin is worn in either mode.
+    if (MergeMode() && currentLevel) currentLevel->DisablePowerUpPoint("BallSkin");
     if (!currentPlayer || !vuvad::CallOperationOn(*currentPlayer, "ApplySkin"))
         Log::Warning("GamePlayManager.InvokeBallSkin: the player has no skin handler; the skin is not shown");
 }
@@ -396,6 +412,8 @@ void GamePlayManager::Describe(vuvad::TypeBuilder<GamePlayManager>& t) {
         .Field("playerPositions", &GamePlayManager::playerPositions)
         .Field("levelFailTrigger", &GamePlayManager::levelFailTrigger)
         .Field("endingScenes", &GamePlayManager::endingScenes)
+        .Field("onRunStart", &GamePlayManager::onRunStart)
+        .Field("onLevelEnd", &GamePlayManager::onLevelEnd)
         .Field("isLevelCompleteRewardGiven", &GamePlayManager::isLevelCompleteRewardGiven)
         .Operation("SetGameToPlay", &GamePlayManager::SetGameToPlay)
         .Operation("StartPlaying", &GamePlayManager::StartPlaying)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -30,6 +31,9 @@ public:
     vuvad::Ref<vuvad::Transform> playerPositions;  // child n: where level n starts; no children: every level
     vuvad::Ref<vuvad::GameObject> levelFailTrigger;
     std::vector<vuvad::Ref<vuvad::GameObject>> endingScenes;
+    // Scene-wired calls when the run starts on the tap, and once when the level is won or lost.
+    vuvad::ActionList onRunStart;
+    vuvad::ActionList onLevelEnd;
 
     // Run state.
     vuvad::Ref<LevelBasedParams> currentLevel;
@@ -74,6 +78,9 @@ public:
     void InvokeDownGradeWall();
 
     void SaveBallSkinUnlocked(int index);
+    // A reward panel the player is still using holds the next level back; its payout starts it.
+    void HoldNextLevel(const vuvad::Behaviour& holder, bool hold);
+    bool NextLevelHeld() const;
     void SetHighScore(int newScore);
     void SendLevelMiddleProgressionEvent();
     void SendInfiniteProgressionEvent(int patchesCount);
@@ -102,6 +109,7 @@ private:
     bool InfiniteMode() const;
 
     int levelIndex_ = -1;
+    std::vector<vuvad::Ref<vuvad::Behaviour>> nextLevelHolds_;
     static inline vuvad::Ref<GamePlayManager> instance_;
 };
 
