@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputEvents.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLookup.h"
@@ -290,6 +291,16 @@ GameObject* Child(GameObject* root, std::string_view name) {
     return t ? &t->gameObject() : nullptr;
 }
 
+// Where the level-complete screen stands: "rate", "cards", "next", "wheel" (until it has paid), or "".
+std::string LevelCompleteStep(GameObject* complete) {
+    if (!Visible(complete)) return "";
+    if (Visible(Child(complete, "RateUs"))) return "rate";
+    if (Visible(Child(complete, "Cards"))) return Visible(Child(complete, "Next")) ? "next" : "cards";
+    GameObject* collect = Child(complete, "Collect");
+    auto* button = collect ? collect->GetComponent<vuvad::Button>() : nullptr;
+    return Visible(collect) && button && button->interactable() ? "wheel" : "";
+}
+
 std::optional<Vector2> ScreenCentre(GameObject* button) {
     if (!Visible(button)) return std::nullopt;
     auto* rect = button->GetComponent<vuvad::RectTransform>();
@@ -389,7 +400,8 @@ bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     GameObject* revive = ui->GetMenu(Menus::RevivePopup);
     GameObject* hud = ui->GetMenu(Menus::HUD);
     GameObject* tapToPlay = Child(hud, "TapToPlay");
-    std::string screen = Visible(revive) ? "revive" : Visible(tapToPlay) ? "menu" : "";
+    GameObject* complete = ui->GetMenu(Menus::LevelComplete);
+    std::string screen = Visible(revive) ? "revive" : Visible(tapToPlay) ? "menu" : LevelCompleteStep(complete);
     if (screen != screen_) {
         screen_ = screen;
         screenSince_ = gameTime;
@@ -397,6 +409,17 @@ bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     }
     if (screen.empty()) return false;
     if (gameTime - screenSince_ < settings_.tapDelay) return true;
+    if (screen != "revive" && screen != "menu") {
+        // The level's rewards as a player who wants to get on takes them: the free card, then the
+        // plain coins (after closing the rating stars when they come).
+        GameObject* at = screen == "rate"    ? Child(Child(complete, "RateUs"), "Close")
+                         : screen == "cards" ? Child(complete, "Card0")
+                         : screen == "next"  ? Child(complete, "Next")
+                                             : Child(complete, "NoThanks");
+        if (auto centre = ScreenCentre(at)) Tap(*centre);
+        screenSince_ = gameTime;
+        return true;
+    }
     // A video asked for plays for a while: wait for it rather than ask again (which starts it over).
     if (asked_ && gameTime - *asked_ < kVideoPatience) {
         if (screen == "revive" || Visible(Child(hud, "Shield"))) return true;

@@ -31,6 +31,7 @@
 #include "game/misc/MiscTypes.h"
 #include "game/rewards/RewardsTypes.h"
 #include "game/rewards/RewardsUiTypes.h"
+#include "game/rewards/panels/RewardPanelTypes.h"
 #include "game/rollingball/RollingBallTypes.h"
 #include "game/rollingball/content/RollingCourseTypes.h"
 #include "game/shell/BootTypes.h"
@@ -70,6 +71,7 @@ void RegisterAllTypes() {
     game::host::RegisterHealthTypes();
     game::rewards::RegisterRewardsTypes();
     game::rewards::RegisterRewardsUiTypes();
+    game::rewards::RegisterRewardPanelTypes();
     game::misc::RegisterMiscTypes();
     RollingBall::MyScripts::RegisterRollingBallTypes();
     RollingBall::MyScripts::RegisterRollingCourseTypes();

@@ -14,7 +14,6 @@ const std::map<std::string, std::string, std::less<>>& AwaitingPlacement() {
     static const std::map<std::string, std::string, std::less<>> list{
         {"AdjustManager", "analytics"},
         {"AppmetricaUsage", "analytics"},
-        {"FirebaseManager", "analytics (the rate-us prompt reports through it)"},
         {"UmpManager", "consent"},
         {"MultiAPILocationBlocker", "geo"},
         {"LocalizationImage", "age pictures of the splash"},

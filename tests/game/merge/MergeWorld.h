@@ -19,6 +19,7 @@
 #include "engine/tween/Tween.h"
 #include "game/cameras/CameraTypes.h"
 #include "game/misc/MiscTypes.h"
+#include "game/rewards/panels/RewardPanelTypes.h"
 #include "game/common/Layers.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/Ball.h"
@@ -52,6 +53,7 @@ struct MergeWorld : vuvad::test::EngineFixture {
         RegisterMergeTypes();
         RegisterCameraTypes();
         game::misc::RegisterMiscTypes();
+        game::rewards::RegisterRewardPanelTypes();  // the player rig carries the skin handler
         InstallInput(engine);
         InstallPhysics(engine);
         InstallTweens(engine);

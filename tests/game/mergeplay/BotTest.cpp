@@ -107,11 +107,12 @@ TEST_F(BotTest, PlaysTheFirstLevelThroughTheScreenAndThePadAlone) {
     EXPECT_FALSE(controller->startRun);
     ASSERT_TRUE(RunUntil([&] { return controller->startRun; }, 2.0f));
     EXPECT_FALSE(manager->GetGamePlayUIManager()->controls->menuItems->activeSelf());
-    // It merges its way to the end: the level is paid, and the next one is loaded.
+    // It merges its way to the end: the level is paid (its 500 coins and the 200 of the free card
+    // it turns), and the next one is loaded.
     bool paidBeforeReload = false;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (Manager() == manager && PlayerPrefsHandler::Coins() == 1500) paidBeforeReload = true;
+            if (Manager() == manager && PlayerPrefsHandler::Coins() == 1700) paidBeforeReload = true;
             return bot->levelsPlayed() == 1;
         },
         60.0f));
@@ -121,7 +122,7 @@ TEST_F(BotTest, PlaysTheFirstLevelThroughTheScreenAndThePadAlone) {
     EXPECT_EQ(r.outcome, "complete");
     EXPECT_GE(r.ballValue, 32);
     EXPECT_EQ(r.revivesUsed, 0);
-    EXPECT_EQ(r.coins, 1500);
+    EXPECT_EQ(r.coins, 1700);
     EXPECT_GT(r.gameSeconds, 10.0);
     EXPECT_EQ(PlayerPrefsHandler::GetCurrentLevel(GameMode::Merge), 1);
     EXPECT_EQ(PlayerPrefsHandler::LevelsCounter(), 1);

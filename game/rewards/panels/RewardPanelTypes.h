@@ -1,0 +1,7 @@
+#pragma once
+
+namespace game::rewards {
+
+void RegisterRewardPanelTypes();
+
+}  // namespace game::rewards
