@@ -2,7 +2,11 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/host/ButtonMgr.h"
+#include "game/host/ClickRewardPanel.h"
 #include "game/host/Constant.h"
+#include "game/host/MusicManager.h"
+#include "game/host/OpenYszc.h"
+#include "game/host/OtherPP.h"
 #include "game/host/PrefListner.h"
 
 namespace game::host {
@@ -13,6 +17,10 @@ void RegisterHostTypes() {
     r.Register<RewardNode>("RewardNode");
     r.Register<Vollmark::UseOfPrefListner>("UseOfPrefListner");
     r.Register<ButtonMgr>("ButtonMgr");
+    r.Register<OtherPP>("OtherPP");
+    r.Register<OpenYszc>("OpenYszc");
+    r.Register<MusicManager>("MusicManager");
+    r.Register<ClickRewardPanel>("ClickRewardPanel");
 }
 
 }  // namespace game::host
