@@ -565,6 +565,9 @@ void BodySync::ResetWorld() {
         s.body = nullptr;
         Recheck(*c);
     }
+    // The old world goes first: two alive at once would double the pools Bullet allocates, and
+    // the heap would keep that peak for the rest of the process.
+    w.reset();
     w = std::make_unique<World>();
 }
 
