@@ -2,14 +2,15 @@
 // write-back, contact diffing and dispatch to components) against Bullet on the same world with
 // only the velocity rules our step applies before handing over (gravity, drag, the spin limit), so
 // that both simulate the same thing. The curve steps 1 to 8 courses side by side; the closing line
-// gives the median ratio of 7 runs taken in turns and checks that both worlds end alike. Last,
-// the cost of destroying 20 bodies among more and more static colliders.
+// gives the median ratio of 7 runs taken in turns (in CPU time) and checks that both worlds end
+// alike. Last, the cost of destroying 20 bodies among more and more static colliders.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -97,8 +98,16 @@ Vector3 PlayerVelocity(int step, float vy) {
 
 enum class Mode { Ours, BulletAlone };
 
+// This thread's CPU time: on a shared machine the wall clock also counts the time others ran.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct RunResult {
-    double seconds = 0;
+    double seconds = 0;      // CPU time of the steps
+    double wallSeconds = 0;
     std::size_t pairs = 0;
     int awake = 0;
 };
@@ -138,6 +147,7 @@ RunResult Run(Mode mode, int courses) {
     for (Rigidbody* b : FindObjectsOfType<Rigidbody>())
         plain.push_back({b->state().rb, b->drag, b->angularDrag, b->maxAngularVelocity, b->useGravity});
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     if (mode == Mode::Ours) {
         for (int i = 0; i < kSteps; ++i) {
             for (Rigidbody* p : players) p->SetVelocity(PlayerVelocity(i, p->velocity().y));
@@ -154,7 +164,8 @@ RunResult Run(Mode mode, int courses) {
             world.stepSimulation(kDt, 0, kDt);
         }
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds = ThreadSeconds() - cpuStart;
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.pairs = physics.pairCount();
     for (Rigidbody* b : FindObjectsOfType<Rigidbody>()) result.awake += !b->IsSleeping();
     return result;
@@ -228,8 +239,9 @@ int main(int argc, char** argv) {
         alone = Run(Mode::BulletAlone, 1);
         ratios.push_back(ours.seconds / alone.seconds);
         same = same && ours.awake == alone.awake;
-        std::printf("run %d: ours %.1f ms, Bullet alone %.1f ms, ratio %.3f, awake %d and %d\n", round + 1,
-                    ours.seconds * 1e3, alone.seconds * 1e3, ratios.back(), ours.awake, alone.awake);
+        std::printf("run %d: ours %.1f ms, Bullet alone %.1f ms (CPU; wall %.1f and %.1f), ratio %.3f, awake %d and %d\n",
+                    round + 1, ours.seconds * 1e3, alone.seconds * 1e3, ours.wallSeconds * 1e3, alone.wallSeconds * 1e3,
+                    ratios.back(), ours.awake, alone.awake);
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("\n%d steps of one course, %d runs: median ratio %.3f (goal <= 1.10), worst %.3f; "

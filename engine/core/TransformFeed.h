@@ -3,10 +3,9 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 namespace vuvad {
-
-class Transform;
 
 // The transforms whose own position, rotation, scale or parent changed since their reader last
 // drained the feed: physics and UI layout look only at what moved. Each is listed once per drain.
@@ -39,6 +38,16 @@ public:
     bool empty() const { return entries_.empty(); }
     // Listed entries, the dead ones included.
     std::size_t size() const { return entries_.size(); }
+
+    // Runs write() on `t` without listing it here: the reader's own changes (a body's pose it
+    // writes back) are not news to it. Other feeds still list the change.
+    template <class Fn>
+    void Unlisted(Transform& t, Fn&& write) {
+        const bool listed = (t.feedBits_ & bit_) != 0;
+        t.feedBits_ |= bit_;
+        write();
+        if (!listed) t.feedBits_ &= ~bit_;
+    }
 
     // Lists `t` in every feed it is not already in (the Transform calls this when it changes).
     static void Note(Transform& t);

@@ -106,6 +106,15 @@ void BodySync::Add(Rigidbody& b) {
     s.appliedMass = -1.0f;
     // Only colliders at or below it can join it: a look at its own subtree, not at every collider.
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true)) Recheck(*c);
+    MarkBodiesAbove(s);
+    if (b.gameObject().GetComponentsInChildren<Rigidbody>(true).size() > 1) s.ridden = true;
+}
+
+// The bodies above this one: their moves must reach it.
+void BodySync::MarkBodiesAbove(const BodyState& s) {
+    for (const Transform* t = s.transform->parent(); t; t = t->parent())
+        if (Rigidbody* above = t->gameObject().GetComponent<Rigidbody>(); above && above->state().registryIndex >= 0)
+            above->state().ridden = true;
 }
 
 void BodySync::Remove(Rigidbody& b) {
@@ -164,7 +173,7 @@ std::uint64_t BodySync::SeenVersion(const Collider& c) const {
 inline bool BodySync::Unchanged(const Watch& watch) const {
     if (!watch.valid) return false;
     const Collider& c = *watch.collider;
-    if (watch.chain.Changed() || watch.go->layer() != watch.layer || c.isTrigger() != watch.trigger || c.material.get() != watch.material)
+    if (watch.go->layer() != watch.layer || c.isTrigger() != watch.trigger || c.material.get() != watch.material)
         return false;
     switch (watch.fieldSize) {  // fixed sizes compile to a few compares
         case 0: break;
@@ -181,9 +190,6 @@ inline bool BodySync::Unchanged(const Watch& watch) const {
 void BodySync::Rewatch(Watch& watch, Collider& c) {
     const ColliderState& s = c.state();
     watch.collider = &c;
-    watch.tr = &c.gameObject().transform();
-    watch.stop = s.placement == Placement::Child && s.body ? &s.body->gameObject().transform() : nullptr;
-    watch.chain.Set(watch.tr, watch.stop);
     watch.go = &c.gameObject();
     watch.material = c.material.get();
     const Collider::FieldBytes fields = c.shapeFields();
@@ -202,7 +208,41 @@ void BodySync::Recheck(Collider& c) {
     if (s.registryIndex >= 0) watches[static_cast<std::size_t>(s.registryIndex)].valid = false;
 }
 
+// Whatever lies at or below a moved transform moved with it.
+void BodySync::NoteMoved(Transform& top) {
+    walk.assign(1, &top);
+    while (!walk.empty()) {
+        Transform* t = walk.back();
+        walk.pop_back();
+        for (const auto& comp : t->gameObject().components()) {
+            if (auto* c = ComponentCast<Collider>(comp.get())) {
+                if (c->state().registryIndex >= 0) Recheck(*c);
+            } else if (auto* b = ComponentCast<Rigidbody>(comp.get())) {
+                if (b->state().registryIndex < 0) continue;
+                b->state().moved = true;
+                MarkBodiesAbove(b->state());  // it may have been put under another body
+            }
+        }
+        walk.insert(walk.end(), t->children().begin(), t->children().end());
+    }
+}
+
+// Triggers riding a body follow it in the next sync.
+void BodySync::RecheckRiders(BodyState& s) {
+    for (Collider* c : s.attached)
+        if (c->state().placement == Placement::Standalone) Recheck(*c);
+}
+
+void BodySync::WritePose(BodyState& s, Vector3 position, Quaternion rotation) {
+    Transform& tr = *s.transform;
+    moved.Unlisted(tr, [&] { tr.SetPositionAndRotation(position, rotation); });
+    RecheckRiders(s);
+    if (s.ridden)  // the bodies below it moved too
+        for (Transform* child : tr.children()) NoteMoved(*child);
+}
+
 void BodySync::SyncColliders() {
+    moved.Drain([this](Transform& t) { NoteMoved(t); });
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         Watch& watch = watches[i];
         if (watch.collider == colliders[i] && Unchanged(watch)) continue;
@@ -435,8 +475,9 @@ void BodySync::ApplyCcd(Rigidbody& b) {
 // Brings a body up to date; when stepping (dt > 0) also applies its forces.
 void BodySync::SyncBody(BodyState& s, float dt) {
     Rigidbody& b = *s.owner;
-    if (s.chain.Changed()) {
+    if (s.moved) {
         // Moved by the game (or a parent): its parts may have been scaled too.
+        s.moved = false;
         s.teleport = true;
         parts.assign(s.solids.begin(), s.solids.end());  // a re-placed part leaves and rejoins the list
         for (Collider* c : parts) {
@@ -462,7 +503,7 @@ void BodySync::SyncBody(BodyState& s, float dt) {
                                         b.sleepThreshold == s.appliedSleep &&
                                         SameBits(b.centerOfMass, s.comFieldSeen)));
     if (!unchanged) Configure(b);
-    if (dt > 0.0f) ApplyForces(s, world(), dt);
+    if (dt > 0.0f) ApplyForces(s, world(), dt, *this);
 }
 
 void BodySync::Configure(Rigidbody& b) {
@@ -511,7 +552,6 @@ void BodySync::Configure(Rigidbody& b) {
         }
         world().updateSingleAabb(&rb);
         s.teleport = false;
-        s.chain.Set(&tr, nullptr);
     }
 }
 
@@ -544,9 +584,7 @@ void BodySync::WriteBack() {
         Vector3 p;
         Quaternion q;
         BodyObjectPose(s, p, q);
-        Transform& tr = *s.transform;
-        tr.SetPositionAndRotation(p, q);
-        s.chain.Refresh();
+        WritePose(s, p, q);
     }
     PublishDrawnPoses();
 }
@@ -565,6 +603,7 @@ void BodySync::ResetWorld() {
         s.body = nullptr;
         Recheck(*c);
     }
+    moved.Clear();
     // The old world goes first: two alive at once would double the pools Bullet allocates, and
     // the heap would keep that peak for the rest of the process.
     w.reset();

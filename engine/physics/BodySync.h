@@ -5,13 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/TransformFeed.h"
+#include "engine/physics/Forces.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace vuvad::physics_detail {
 
 // Keeps the Bullet world in step with the scene: which colliders and bodies exist, where they are,
 // what their fields say; and after a step, where the bodies went.
-class BodySync {
+class BodySync final : private PoseWriter {
 public:
     BodySync();
     ~BodySync();
@@ -40,14 +42,12 @@ public:
     std::size_t bodyCount() const { return bodies.size(); }
 
 private:
-    // What a collider's quick check compares against: when all of it holds, nothing changed.
+    // What a collider's quick check of its own fields compares against: when all of it holds,
+    // nothing but its transforms can have changed, and moves arrive through the feed.
     struct Watch {
         Collider* collider = nullptr;
-        const Transform* tr = nullptr;
-        const Transform* stop = nullptr;  // the body's transform when part of one
         const GameObject* go = nullptr;
         const PhysicMaterial* material = nullptr;
-        TransformChain chain;  // the collider's transform up to its body's, or to the root
         const void* fields = nullptr;  // the collider's shape fields, compared with `snapshot`
         int layer = 0;
         std::uint8_t fieldSize = 0;
@@ -62,6 +62,10 @@ private:
     bool Unchanged(const Watch& watch) const;
     void Rewatch(Watch& watch, Collider& c);
     void Recheck(Collider& c);
+    void NoteMoved(Transform& top);
+    void MarkBodiesAbove(const BodyState& s);
+    void RecheckRiders(BodyState& s);
+    void WritePose(BodyState& s, Vector3 position, Quaternion rotation) override;
     void SyncColliders();
     void SyncCollider(Collider& c);
     void Place(Collider& c, Placement want, Rigidbody* body, bool trigger, int layer);
@@ -81,6 +85,8 @@ private:
     std::vector<Rigidbody*> bodies;
     std::vector<BodyState*> bodyStates;  // parallel to `bodies`
     std::vector<Collider*> parts;        // scratch
+    std::vector<Transform*> walk;        // scratch
+    TransformFeed moved;                 // transforms the game moved since the last sync
     std::vector<BodyState*> smoothed;    // bodies drawn between steps
     float stepLength = 0.02f;
     bool refilterAll = false;

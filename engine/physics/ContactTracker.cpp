@@ -172,21 +172,7 @@ void ContactTracker::CollectPairs(btDispatcher& d) {
         }
         AddRun(run0, run1, *p0, *p1, o0, o1, m, runStart, points - runStart);
     }
-    // Manifolds mostly keep their order from step to step: then last step's sort still holds.
-    bool sameAsLast = gatheredKeys_.size() == gathered_.size();
-    for (std::size_t i = 0; sameAsLast && i < gathered_.size(); ++i) sameAsLast = gatheredKeys_[i] == gathered_[i].key;
-    if (!sameAsLast) {
-        gatheredKeys_.clear();
-        order_.clear();
-        for (std::uint32_t i = 0; i < gathered_.size(); ++i) {
-            gatheredKeys_.push_back(gathered_[i].key);
-            order_.push_back({gathered_[i].key, i});
-        }
-        auto byKey = [](const SortEntry& x, const SortEntry& y) {
-            return x.key != y.key ? x.key < y.key : x.index < y.index;
-        };
-        std::sort(order_.begin(), order_.end(), byKey);
-    }
+    SortGathered();
     collected_.clear();
     for (const SortEntry& e : order_) {
         const PairRecord& r = gathered_[e.index];
@@ -196,6 +182,25 @@ void ContactTracker::CollectPairs(btDispatcher& d) {
         }
         collected_.push_back(r);
     }
+}
+
+// Orders `gathered_` by key (and index) into `order_`. Manifolds mostly stay where they were from
+// one step to the next: last step's order still holds for the places whose key is unchanged, so
+// only the changed places are sorted and merged in.
+void ContactTracker::SortGathered() {
+    auto byKey = [](const SortEntry& x, const SortEntry& y) { return x.key != y.key ? x.key < y.key : x.index < y.index; };
+    const std::size_t n = gathered_.size();
+    changed_.clear();
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (i >= gatheredKeys_.size() || gatheredKeys_[i] != gathered_[i].key) changed_.push_back({gathered_[i].key, i});
+    if (changed_.empty() && n == gatheredKeys_.size()) return;
+    std::erase_if(order_, [this, n](const SortEntry& e) { return e.index >= n || gathered_[e.index].key != e.key; });
+    std::sort(changed_.begin(), changed_.end(), byKey);
+    kept_.swap(order_);
+    order_.resize(kept_.size() + changed_.size());
+    std::merge(kept_.begin(), kept_.end(), changed_.begin(), changed_.end(), order_.begin(), byKey);
+    gatheredKeys_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) gatheredKeys_[i] = gathered_[i].key;
 }
 
 // Exits index `pairs` (the last step), enters and stays index `collected` (this step). A pair

@@ -77,6 +77,7 @@ private:
                  const btPersistentManifold& m, int points);
     void AddRun(Collider* c0, Collider* c1, const Proxy& p0, const Proxy& p1, const btCollisionObject& o0,
                 const btCollisionObject& o1, const btPersistentManifold& m, int first, int count);
+    void SortGathered();
     void Diff();
     void CopyContacts(const std::vector<std::uint32_t>& which);
     void EndStep();
@@ -85,8 +86,9 @@ private:
     std::vector<PairRecord> pairs_;      // touching after the last step, by key
     std::vector<PairRecord> collected_;  // being gathered, then the step before
     std::vector<PairRecord> gathered_;   // in manifold order
-    std::vector<SortEntry> order_;
+    std::vector<SortEntry> order_;             // `gathered_` by key
     std::vector<std::uint64_t> gatheredKeys_;  // the keys `order_` was sorted from
+    std::vector<SortEntry> changed_, kept_;    // scratch
     std::vector<RawContact> contacts_;
     std::vector<std::uint32_t> exits_, enters_, stays_;
     bool dispatching_ = false;

@@ -8,9 +8,8 @@
 namespace vuvad::physics_detail {
 namespace {
 
-void MoveBody(BodyState& s, btDiscreteDynamicsWorld& world) {
+void MoveBody(BodyState& s, btDiscreteDynamicsWorld& world, PoseWriter& poses) {
     btRigidBody& rb = *s.body;
-    Transform& tr = *s.transform;
     Vector3 p;
     Quaternion q;
     BodyObjectPose(s, p, q);
@@ -24,17 +23,16 @@ void MoveBody(BodyState& s, btDiscreteDynamicsWorld& world) {
     rb.setCenterOfMassTransform(pose);
     if (!s.appliedKinematic) rb.activate(true);
     world.updateSingleAabb(&rb);
-    tr.SetPositionAndRotation(p, q);
-    s.chain.Refresh();
+    poses.WritePose(s, p, q);
 }
 
 }  // namespace
 
-void ApplyForces(BodyState& s, btDiscreteDynamicsWorld& world, float dt) {
+void ApplyForces(BodyState& s, btDiscreteDynamicsWorld& world, float dt, PoseWriter& poses) {
     Rigidbody& body = *s.owner;
     btRigidBody& rb = *s.rb;
     if (!s.inWorld) return;
-    if (s.hasMove) MoveBody(s, world);
+    if (s.hasMove) MoveBody(s, world, poses);
     if (s.appliedKinematic) {
         s.ClearForces();
         s.activeBeforeStep = true;

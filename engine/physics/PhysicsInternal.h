@@ -46,54 +46,6 @@ inline Proxy* ProxyOf(const btCollisionObject* object) {
     return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
 }
 
-// The transforms whose versions make up a hierarchy version, with the versions last seen, so
-// that the per-step check reads only their versions. Links are read from the bottom up and the
-// first change stops the read: a link can only be freed after the one below it was detached, and
-// detaching changes that one's version.
-struct TransformChain {
-    static constexpr int kMax = 4;
-    const Transform* links[kMax] = {};
-    std::uint64_t seen[kMax] = {};
-    int length = -1;  // -1: not set, or too deep: walk the parents instead
-    const Transform* from = nullptr;
-    const Transform* stop = nullptr;
-    std::uint64_t seenMax = 0;
-
-    // From `start` up to (not including) `end`, or to the root when end is null.
-    void Set(const Transform* start, const Transform* end) {
-        from = start;
-        stop = end;
-        length = 0;
-        for (const Transform* t = start; t && t != end; t = t->parent()) {
-            if (length == kMax) {
-                length = -1;
-                break;
-            }
-            links[length] = t;
-            seen[length++] = t->version();
-        }
-        seenMax = length < 0 ? Walk() : 0;
-    }
-    // Takes our own change of the first link (a body's pose written back) as seen.
-    void Refresh() {
-        if (length > 0) seen[0] = links[0]->version();
-        else if (length < 0) seenMax = Walk();
-    }
-    bool Changed() const {
-        if (length < 0) return !from || Walk() != seenMax;
-        for (int i = 0; i < length; ++i)
-            if (links[i]->version() != seen[i]) return true;
-        return false;
-    }
-
-private:
-    std::uint64_t Walk() const {
-        std::uint64_t v = 0;
-        for (const Transform* t = from; t && t != stop; t = t->parent()) v = std::max(v, t->version());
-        return v;
-    }
-};
-
 // A built shape and whatever it points into (triangle meshes keep their arrays here).
 struct ShapeHolder {
     std::unique_ptr<btCollisionShape> shape;
@@ -136,7 +88,6 @@ struct BodyState {
     btRigidBody* rb = nullptr;  // body.get()
     Rigidbody* owner = nullptr;
     Transform* transform = nullptr;  // the owner's
-    TransformChain chain;            // the owner's transform and its parents
     float appliedMass = -1.0f;
     float appliedSleep = -1.0f;
     RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
@@ -154,6 +105,8 @@ struct BodyState {
     bool activeBeforeStep = false;
     bool direct = false;  // the one solid collider's shape is the body's shape
     bool autoCom = true;
+    bool moved = false;   // the game moved it or a parent since the last sync
+    bool ridden = false;  // another body lies below it: its moves are news to that one
 
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
