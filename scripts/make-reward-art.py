@@ -15,7 +15,8 @@ TEX = os.path.join(ROOT, "textures")
 
 # name, background, pattern body drawn in a 64 x 64 tile
 SKINS = [
-    ("Candy", "#FFFFFF", '<path d="M-16 0 L0 0 L64 64 L48 64 Z M16 0 L32 0 L96 64 L80 64 Z M-48 0 L-32 0 L32 64 L16 64 Z" fill="#E63946"/>'),
+    ("Candy", "#FFFFFF", "".join(f'<path d="M{c} 0 L{c + 16} 0 L{c + 80} 64 L{c + 64} 64 Z" fill="#E63946"/>'
+                                 for c in (-64, -32, 0, 32))),
     ("Dots", "#1D3557", '<circle cx="16" cy="16" r="9" fill="#F1FAEE"/><circle cx="48" cy="48" r="9" fill="#F1FAEE"/>'),
     ("Checker", "#FFD23F", '<rect width="32" height="32" fill="#222222"/><rect x="32" y="32" width="32" height="32" fill="#222222"/>'),
     ("Zebra", "#FAFAFA", '<path d="M0 10 Q16 2 32 10 T64 10 L64 22 Q48 30 32 22 T0 22 Z M0 42 Q16 34 32 42 T64 42 L64 54 Q48 62 32 54 T0 54 Z" fill="#1B1B1B"/>'),
