@@ -6,11 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/InputEvents.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiLookup.h"
+#include "game/bot/BotInput.h"
 #include "game/infinite/InfinityManager.h"
 #include "game/infinite/MergeInfinityBall.h"
 #include "game/infinite/PatchHandler.h"
@@ -39,8 +36,6 @@ constexpr float kRailHalfWidth = 1.2f;
 constexpr float kBallRadius = 0.5f;
 constexpr double kSampleEvery = 10.0;
 
-bool Shown(const GameObject* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); }
-
 // Tiers in one row: 2, 4 ... 2048, 2A ... 2048A, 2B ...
 int Ordinal(int value, char16_t letter) {
     const int step = BallValue::IndexOf(value);
@@ -51,21 +46,6 @@ int Ordinal(int value, char16_t letter) {
 MergeInfinityBall* PlayerBall(GamePlayManager* manager) {
     if (!manager || !manager->currentPlayer) return nullptr;
     return manager->currentPlayer->GetComponent<MergeInfinityBall>();
-}
-
-std::optional<Vector2> CentreOf(GameObject* button) {
-    if (!Shown(button)) return std::nullopt;
-    auto* rect = button->GetComponent<vuvad::RectTransform>();
-    if (!rect) return std::nullopt;
-    vuvad::Canvas::LayoutAll();
-    const vuvad::Rect r = rect->ScreenRect();
-    return Vector2(r.x + r.width / 2, r.y + r.height / 2);
-}
-
-GameObject* Named(GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    vuvad::Transform* t = vuvad::FindDeep(root->transform(), name);
-    return t ? &t->gameObject() : nullptr;
 }
 
 }  // namespace
@@ -95,7 +75,7 @@ CourseView LookAtInfiniteCourse() {
 
     for (const auto& owned : vuvad::Engine::Instance().objects()) {
         GameObject& o = *owned;
-        if (!Shown(&o) || &o == &ball->gameObject()) continue;
+        if (!Visible(&o) || &o == &ball->gameObject()) continue;
         const Vector3 at = o.transform().position();
         if (auto* free = o.GetComponent<BallModifier>()) {
             if (o.CompareTag(Tags::Ball) && near(at.z)) {
@@ -139,20 +119,16 @@ CourseView LookAtInfiniteCourse() {
 // ---- playing ----
 
 void InfiniteBot::Poll(double gameTime) {
-    if (pointerDown_) {
-        vuvad::InputEvents::PointerUp(0, pointerDown_->x, pointerDown_->y);
-        pointerDown_.reset();
-        return;
-    }
+    if (finger_.Release()) return;
     GamePlayManager* manager = GamePlayManager::Instance();
     Track(manager, gameTime);
     if (!manager || HandleScreens(*manager, gameTime)) {
-        Steer(0.0f);
+        stick_.Steer(0.0f);
         return;
     }
     const CourseView view = LookAtInfiniteCourse();
     if (!view.seen || !view.running) {
-        Steer(0.0f);
+        stick_.Steer(0.0f);
         sinceReplan_ = settings_.replanFrames;
         return;
     }
@@ -160,8 +136,7 @@ void InfiniteBot::Poll(double gameTime) {
         planned_ = PlanSteering(view);
         sinceReplan_ = 0;
     }
-    constexpr float kSlice = 0.6f, kForwardSpeed = 10.0f;
-    Steer(std::clamp((planned_ - view.x) / (view.lateralSpeed * kSlice / kForwardSpeed), -1.0f, 1.0f));
+    stick_.Steer(AxisToward(view, planned_));
 }
 
 void InfiniteBot::Track(GamePlayManager* manager, double gameTime) {
@@ -230,36 +205,21 @@ bool InfiniteBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     if (!ui) return false;
     GameObject* hud = ui->GetMenu(Menus::HUD);
     GameObject* wallPopup = ui->GetSubMenu(Menus::BreakTheWallPopup);
-    GameObject* tapToPlay = Named(hud, "TapToPlay");
-    const std::string screen = Shown(wallPopup) ? "wall" : Shown(tapToPlay) ? "menu" : "";
-    if (screen != screen_) {
-        screen_ = screen;
-        screenSince_ = gameTime;
-        asked_.reset();
-    }
+    GameObject* tapToPlay = Child(hud, "TapToPlay");
+    const std::string screen = Visible(wallPopup) ? "wall" : Visible(tapToPlay) ? "menu" : "";
+    if (screens_.Look(screen, gameTime)) asked_.reset();
     if (screen.empty()) return false;
-    if (gameTime - screenSince_ < settings_.tapDelay) return true;
+    if (!screens_.LookedAt(settings_.tapDelay, gameTime)) return true;
     if (screen == "wall") {
         // A video lowers the wall to the ball's value; ask once and wait for it.
         if (!asked_)
-            if (auto at = CentreOf(Named(wallPopup, "Watch"))) Tap(*at);
+            if (auto at = ScreenCentre(Child(wallPopup, "Watch"))) finger_.Tap(*at);
         asked_ = gameTime;
         return true;
     }
-    if (auto at = CentreOf(tapToPlay)) Tap(*at);
-    screenSince_ = gameTime;
+    if (auto at = ScreenCentre(tapToPlay)) finger_.Tap(*at);
+    screens_.Again(gameTime);
     return true;
-}
-
-void InfiniteBot::Tap(Vector2 at) {
-    vuvad::InputEvents::PointerDown(0, at.x, at.y);
-    pointerDown_ = at;
-}
-
-void InfiniteBot::Steer(float axis) {
-    if (std::abs(axis - axis_) < 1e-4f) return;
-    axis_ = axis;
-    vuvad::InputEvents::AxisOverride("Horizontal", axis);
 }
 
 }  // namespace game::bot

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Vector2.h"
+#include "game/bot/BotInput.h"
 #include "game/bot/MergeBot.h"
 
 namespace GameData::MyScripts {
@@ -62,8 +63,6 @@ public:
 private:
     void Track(GameData::MyScripts::GamePlayManager* manager, double gameTime);
     bool HandleScreens(GameData::MyScripts::GamePlayManager& manager, double gameTime);
-    void Tap(vuvad::Vector2 at);
-    void Steer(float axis);
 
     Settings settings_;
     vuvad::Ref<GameData::MyScripts::GamePlayManager> manager_;
@@ -75,11 +74,10 @@ private:
     std::vector<InfiniteRunRecord> runs_;
     std::vector<int> livePatches_;
     double nextSample_ = 0;
-    std::optional<vuvad::Vector2> pointerDown_;
-    std::string screen_;
-    double screenSince_ = 0;
+    TapFinger finger_;
+    SteeringStick stick_;
+    ScreenWatch screens_;
     std::optional<double> asked_;
-    float axis_ = 0;
     float planned_ = 0;
     int sinceReplan_ = 0;
 };

@@ -8,12 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputEvents.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiLookup.h"
+#include "game/bot/BotInput.h"
 #include "game/common/GameMode.h"
 #include "game/common/Names.h"
 #include "game/common/PlayerPrefsHandler.h"
@@ -44,8 +41,6 @@ constexpr float kSlice = kRouteSlice;   // the planner's step along the road
 constexpr float kForwardSpeed = 10.0f;  // the push on flat ground
 constexpr float kBallRadius = 0.5f;     // the player's own collider
 constexpr double kVideoPatience = 6.0;  // seconds a rewarded video may take to pay
-
-bool Visible(const GameObject* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); }
 
 }  // namespace
 
@@ -124,6 +119,10 @@ int Log2(int v) { return std::bit_width(static_cast<unsigned>(v)) - 1; }
 }  // namespace
 
 float PlanSteering(const CourseView& view) { return PlanRoute(view)[1]; }
+
+float AxisToward(const CourseView& view, float laneX) {
+    return std::clamp((laneX - view.x) / (view.lateralSpeed * kSlice / kForwardSpeed), -1.0f, 1.0f);
+}
 
 std::vector<float> PlanRoute(const CourseView& v) {
     constexpr int kSlices = static_cast<int>(kLookAhead / kSlice);
@@ -285,12 +284,6 @@ std::vector<float> PlanRoute(const CourseView& v) {
 
 namespace {
 
-GameObject* Child(GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    vuvad::Transform* t = vuvad::FindDeep(root->transform(), name);
-    return t ? &t->gameObject() : nullptr;
-}
-
 // Where the level-complete screen stands: "rate", "cards", "next", "wheel" (until it has paid), or "".
 std::string LevelCompleteStep(GameObject* complete) {
     if (!Visible(complete)) return "";
@@ -299,15 +292,6 @@ std::string LevelCompleteStep(GameObject* complete) {
     GameObject* collect = Child(complete, "Collect");
     auto* button = collect ? collect->GetComponent<vuvad::Button>() : nullptr;
     return Visible(collect) && button && button->interactable() ? "wheel" : "";
-}
-
-std::optional<Vector2> ScreenCentre(GameObject* button) {
-    if (!Visible(button)) return std::nullopt;
-    auto* rect = button->GetComponent<vuvad::RectTransform>();
-    if (!rect) return std::nullopt;
-    vuvad::Canvas::LayoutAll();
-    const vuvad::Rect r = rect->ScreenRect();
-    return Vector2(r.x + r.width / 2, r.y + r.height / 2);
 }
 
 int PlayerValue(GamePlayManager& manager) {
@@ -319,21 +303,17 @@ int PlayerValue(GamePlayManager& manager) {
 }  // namespace
 
 void MergeBot::Poll(double gameTime) {
-    if (pointerDown_) {
-        vuvad::InputEvents::PointerUp(0, pointerDown_->x, pointerDown_->y);
-        pointerDown_.reset();
-        return;
-    }
+    if (finger_.Release()) return;
     GamePlayManager* manager = GamePlayManager::Instance();
     TrackLevel(manager, gameTime);
     if (!manager || HandleScreens(*manager, gameTime)) {
-        Steer(0.0f);
+        stick_.Steer(0.0f);
         return;
     }
     const bool replan = route_.empty() || ++sinceReplan_ >= settings_.replanFrames;
     const CourseView view = replan ? LookAtCourse() : LookAtPlayer();
     if (!view.seen || !view.running) {
-        Steer(0.0f);
+        stick_.Steer(0.0f);
         route_.clear();
         return;
     }
@@ -345,7 +325,7 @@ void MergeBot::Poll(double gameTime) {
     // Be on the route's lane by the time the ball reaches the next slice.
     const auto next = static_cast<std::size_t>(std::clamp(
         static_cast<int>(std::floor((view.z - routeZ_) / kSlice)) + 1, 1, static_cast<int>(route_.size()) - 1));
-    Steer(std::clamp((route_[next] - view.x) / (view.lateralSpeed * kSlice / kForwardSpeed), -1.0f, 1.0f));
+    stick_.Steer(AxisToward(view, route_[next]));
 }
 
 void MergeBot::TrackLevel(GamePlayManager* manager, double gameTime) {
@@ -402,13 +382,9 @@ bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     GameObject* tapToPlay = Child(hud, "TapToPlay");
     GameObject* complete = ui->GetMenu(Menus::LevelComplete);
     std::string screen = Visible(revive) ? "revive" : Visible(tapToPlay) ? "menu" : LevelCompleteStep(complete);
-    if (screen != screen_) {
-        screen_ = screen;
-        screenSince_ = gameTime;
-        asked_.reset();
-    }
+    if (screens_.Look(screen, gameTime)) asked_.reset();
     if (screen.empty()) return false;
-    if (gameTime - screenSince_ < settings_.tapDelay) return true;
+    if (!screens_.LookedAt(settings_.tapDelay, gameTime)) return true;
     if (screen != "revive" && screen != "menu") {
         // The level's rewards as a player who wants to get on takes them: the free card, then the
         // plain coins (after closing the rating stars when they come).
@@ -416,8 +392,8 @@ bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
                          : screen == "cards" ? Child(complete, "Card0")
                          : screen == "next"  ? Child(complete, "Next")
                                              : Child(complete, "NoThanks");
-        if (auto centre = ScreenCentre(at)) Tap(*centre);
-        screenSince_ = gameTime;
+        if (auto centre = ScreenCentre(at)) finger_.Tap(*centre);
+        screens_.Again(gameTime);
         return true;
     }
     // A video asked for plays for a while: wait for it rather than ask again (which starts it over).
@@ -427,30 +403,19 @@ bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     if (screen == "revive") {
         if (asked_) return true;  // the countdown ends it
         const bool take = current_ && current_->record.revivesUsed < settings_.revivesPerLevel;
-        if (auto at = ScreenCentre(Child(revive, take ? "Revive" : "NoThanks"))) Tap(*at);
+        if (auto at = ScreenCentre(Child(revive, take ? "Revive" : "NoThanks"))) finger_.Tap(*at);
         asked_ = gameTime;
         return true;
     }
     if (!asked_ && current_ && current_->record.level >= settings_.shieldFromLevel)
         if (auto at = ScreenCentre(Child(hud, "Shield"))) {
-            Tap(*at);
+            finger_.Tap(*at);
             asked_ = gameTime;
             return true;
         }
-    if (auto at = ScreenCentre(tapToPlay)) Tap(*at);
-    screenSince_ = gameTime;
+    if (auto at = ScreenCentre(tapToPlay)) finger_.Tap(*at);
+    screens_.Again(gameTime);
     return true;
-}
-
-void MergeBot::Tap(Vector2 at) {
-    vuvad::InputEvents::PointerDown(0, at.x, at.y);
-    pointerDown_ = at;
-}
-
-void MergeBot::Steer(float axis) {
-    if (std::abs(axis - axis_) < 1e-4f) return;
-    axis_ = axis;
-    vuvad::InputEvents::AxisOverride("Horizontal", axis);
 }
 
 }  // namespace game::bot

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Vector2.h"
+#include "game/bot/BotInput.h"
 
 namespace GameData::MyScripts {
 class GamePlayManager;
@@ -73,6 +74,8 @@ inline constexpr float kRouteSlice = 0.6f;
 std::vector<float> PlanRoute(const CourseView& view);
 // The lane the ball should be in one slice ahead.
 float PlanSteering(const CourseView& view);
+// The "Horizontal" axis that brings the ball onto `laneX` by the next slice.
+float AxisToward(const CourseView& view, float laneX);
 
 // Plays merge levels through the player's own inputs: taps on the screen's buttons and the touch
 // pad's "Horizontal" axis. It only looks at the scene; it never changes it.
@@ -108,18 +111,15 @@ private:
     void TrackLevel(GameData::MyScripts::GamePlayManager* manager, double gameTime);
     void Finish();
     bool HandleScreens(GameData::MyScripts::GamePlayManager& manager, double gameTime);
-    void Tap(vuvad::Vector2 at);
-    void Steer(float axis);
 
     Settings settings_;
     vuvad::Ref<GameData::MyScripts::GamePlayManager> manager_;
     std::optional<Current> current_;
     std::vector<LevelRecord> levels_;
-    std::optional<vuvad::Vector2> pointerDown_;
-    std::string screen_;
-    double screenSince_ = 0;
+    TapFinger finger_;
+    SteeringStick stick_;
+    ScreenWatch screens_;
     std::optional<double> asked_;  // when a button of the current screen was tapped
-    float axis_ = 0;
     std::vector<float> route_;  // from PlanRoute
     float routeZ_ = 0;          // where its slice 0 lies
     int sinceReplan_ = 0;

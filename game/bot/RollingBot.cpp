@@ -10,9 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiLookup.h"
+#include "game/bot/BotInput.h"
 #include "game/rollingball/GamePlayManager.h"
 #include "game/rollingball/PlayerPrefsHandler.h"
 
@@ -94,23 +92,6 @@ bool InLiftZone(Vector3 p) {
     return false;
 }
 
-bool Visible(const GameObject* o) { return o && !o->IsPendingDestroy() && o->activeInHierarchy(); }
-
-std::optional<Vector2> ScreenCentre(GameObject* button) {
-    if (!Visible(button)) return std::nullopt;
-    auto* rect = button->GetComponent<vuvad::RectTransform>();
-    if (!rect) return std::nullopt;
-    vuvad::Canvas::LayoutAll();
-    const vuvad::Rect r = rect->ScreenRect();
-    return Vector2(r.x + r.width / 2, r.y + r.height / 2);
-}
-
-GameObject* Child(GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    vuvad::Transform* t = vuvad::FindDeep(root->transform(), name);
-    return t ? &t->gameObject() : nullptr;
-}
-
 }  // namespace
 
 // ---- planning ----
@@ -163,11 +144,7 @@ RollingPlan PlanRolling(GamePlayManager& manager, double gameTime, PlatformWatch
 // ---- playing ----
 
 void RollingBot::Poll(double gameTime) {
-    if (tapUpAt_) {
-        vuvad::InputEvents::PointerUp(0, tapUpAt_->x, tapUpAt_->y);
-        tapUpAt_.reset();
-        return;
-    }
+    if (finger_.Release()) return;
     GamePlayManager* manager = GamePlayManager::Instance();
     Track(manager, gameTime);
     if (!manager || HandleScreens(*manager, gameTime) || !manager->ball || !manager->ball->body) {
@@ -201,30 +178,25 @@ void RollingBot::Poll(double gameTime) {
 void RollingBot::Swipe(Vector2 delta) {
     const Vector2 screen = vuvad::Input::screenSize();
     const Vector2 centre(screen.x * 0.5f, screen.y * 0.45f);
-    if (!finger_) {
+    if (!stroke_) {
         vuvad::InputEvents::PointerDown(0, centre.x, centre.y);
-        finger_ = centre;
+        stroke_ = centre;
         return;
     }
-    const Vector2 next = *finger_ + delta;
+    const Vector2 next = *stroke_ + delta;
     // Strokes stay in the middle of the screen, clear of the corner buttons.
     if (next.x < screen.x * 0.28f || next.x > screen.x * 0.72f || next.y < screen.y * 0.15f || next.y > screen.y * 0.7f) {
         Lift();
         return;
     }
     vuvad::InputEvents::PointerMove(0, next.x, next.y);
-    finger_ = next;
+    stroke_ = next;
 }
 
 void RollingBot::Lift() {
-    if (!finger_) return;
-    vuvad::InputEvents::PointerUp(0, finger_->x, finger_->y);
-    finger_.reset();
-}
-
-void RollingBot::Tap(Vector2 at) {
-    vuvad::InputEvents::PointerDown(0, at.x, at.y);
-    tapUpAt_ = at;
+    if (!stroke_) return;
+    vuvad::InputEvents::PointerUp(0, stroke_->x, stroke_->y);
+    stroke_.reset();
 }
 
 void RollingBot::Track(GamePlayManager* manager, double gameTime) {
@@ -261,18 +233,14 @@ bool RollingBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     if (!ui) return false;
     GameObject* fail = ui->GetMenu(PlayerPrefsHandler::LevelFail);
     const std::string screen = Visible(fail) ? "fail" : ui->GetActiveMenu(PlayerPrefsHandler::LevelComplete) ? "complete" : "";
-    if (screen != screen_) {
-        screen_ = screen;
-        screenSince_ = gameTime;
-        asked_ = false;
-    }
+    if (screens_.Look(screen, gameTime)) asked_ = false;
     if (screen.empty()) return false;
-    if (screen == "complete" || asked_ || gameTime - screenSince_ < settings_.tapDelay) return true;
+    if (screen == "complete" || asked_ || !screens_.LookedAt(settings_.tapDelay, gameTime)) return true;
     Lift();
     if (!current_) return true;
     const bool refill = current_->record.refills < settings_.refillsPerCourse;
     if (auto at = ScreenCentre(Child(fail, refill ? PlayerPrefsHandler::RefillBalls : PlayerPrefsHandler::SkipLevel))) {
-        Tap(*at);
+        finger_.Tap(*at);
         asked_ = true;
         if (refill) {
             current_->record.refills++;

@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "game/bot/BotInput.h"
 
 namespace RollingBall::MyScripts {
 class GamePlayManager;
@@ -71,16 +72,14 @@ private:
     bool HandleScreens(RollingBall::MyScripts::GamePlayManager& manager, double gameTime);
     void Swipe(vuvad::Vector2 delta);
     void Lift();
-    void Tap(vuvad::Vector2 at);
 
     Settings settings_;
     vuvad::Ref<RollingBall::MyScripts::GamePlayManager> manager_;
     std::optional<Current> current_;
     std::vector<CourseRecord> courses_;
-    std::optional<vuvad::Vector2> finger_;     // a stroke in progress
-    std::optional<vuvad::Vector2> tapUpAt_;    // a tap to release next frame
-    std::string screen_;
-    double screenSince_ = 0;
+    std::optional<vuvad::Vector2> stroke_;  // a swipe in progress
+    TapFinger finger_;
+    ScreenWatch screens_;
     bool asked_ = false;
     PlatformWatch platforms_;
 };
