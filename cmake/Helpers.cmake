@@ -39,6 +39,23 @@ function(vuvad_test name label)
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} ${env} DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# vuvad_game_script_test(NAME SCRIPT [TIMEOUT seconds] [DEFINES VAR=value...]): a CMake script in the
+# current folder that drives the game program, given as VUVAD, with a scratch folder of its own as OUT.
+function(vuvad_game_script_test name script)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEFINES" ${ARGN})
+  set(defines "")
+  foreach(define IN LISTS ARG_DEFINES)
+    list(APPEND defines -D${define})
+  endforeach()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DVUVAD=$<TARGET_FILE:vuvad> -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${name} ${defines}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+  set_tests_properties(${name} PROPERTIES LABELS game)
+  if(ARG_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()
+
 # Adds every immediate sub-folder that has a CMakeLists.txt, so areas plug in on their own.
 function(vuvad_add_subdirs)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)

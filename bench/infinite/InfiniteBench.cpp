@@ -11,27 +11,21 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <memory>
 #include <vector>
 
 #include <unistd.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
-#include "engine/core/Resources.h"
+#include "HeadlessGame.h"
 #include "engine/input/InputSystem.h"
-#include "engine/math/Random.h"
 #include "game/bot/InfiniteBot.h"
 #include "game/infinite/PatchHandler.h"
-#include "game/setup/GameSetup.h"
 #include "game/common/GameMode.h"
 #include "game/common/Names.h"
 #include "game/common/PlayerPrefsHandler.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = bench::HeadlessGame::kFrame;
 constexpr int kFramesPerMinute = 60 * 60;
 
 double ResidentMegabytes() {
@@ -63,16 +57,11 @@ int main(int argc, char** argv) {
     using GameData::MyScripts::GameMode;
     using GameData::MyScripts::ModeName;
     using GameData::MyScripts::PlayerPrefsHandler;
-    vuvad::Log::SetStderrEnabled(false);
-    vuvad::Preferences::Close();
-    vuvad::Resources::SetRoot(VUVAD_ASSETS_DIR);
-    vuvad::Random::InitState(seed);
-    auto engine = std::make_unique<vuvad::Engine>();
-    game::SetUpEngine(*engine);
-    engine->settings().fixedDeltaTime = 0.02f;
+    bench::HeadlessGame game(seed);
+    vuvad::Engine& engine = game.engine();
     PlayerPrefsHandler::SetCurrentMode(GameMode::Infinite);
-    auto& bot = engine->GetSystem<vuvad::InputSystem>()->AddSource<game::bot::InfiniteBot>();
-    if (!engine->scenes().LoadSceneNow(ModeName(GameMode::Infinite))) {
+    auto& bot = engine.GetSystem<vuvad::InputSystem>()->AddSource<game::bot::InfiniteBot>();
+    if (!game.Load(ModeName(GameMode::Infinite))) {
         std::fprintf(stderr, "bench_infinite: the infinite scene does not load\n");
         return 1;
     }
@@ -85,7 +74,7 @@ int main(int argc, char** argv) {
         for (int f = 0; f < kFramesPerMinute; ++f) {
             const auto w0 = std::chrono::steady_clock::now();
             const double c0 = ThreadSeconds();
-            engine->RunFrame(kFrame);
+            engine.RunFrame(kFrame);
             cpu += ThreadSeconds() - c0;
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
             if (f % 60 == 0)
@@ -110,7 +99,5 @@ int main(int argc, char** argv) {
                 (last.wallMs / second.wallMs - 1.0) * 100.0, (last.cpuMs / second.cpuMs - 1.0) * 100.0);
     std::printf("most patches alive: %d; created %d, destroyed %d; runs %zu; highest %s\n", maxLive, s.patchesCreated,
                 s.patchesDestroyed, s.runs.size(), s.highestLabel.c_str());
-    engine.reset();
-    vuvad::Preferences::Close();
     return 0;
 }

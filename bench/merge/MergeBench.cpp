@@ -5,18 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
-#include "engine/core/Resources.h"
+#include "HeadlessGame.h"
 #include "engine/input/InputSystem.h"
-#include "engine/math/Random.h"
 #include "game/bot/MergeBot.h"
 #include "game/common/GameMode.h"
 #include "game/common/Names.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/merge/BallController.h"
-#include "game/setup/GameSetup.h"
 #include "game/shell/GamePlayManager.h"
 
 namespace {
@@ -25,7 +20,7 @@ using GameData::MyScripts::GamePlayManager;
 using GameData::MyScripts::GameMode;
 using GameData::MyScripts::PlayerPrefsHandler;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = bench::HeadlessGame::kFrame;
 
 // The bot, with the time it takes kept apart from the game's.
 class TimedBot final : public vuvad::InputSource {
@@ -41,29 +36,25 @@ private:
     game::bot::MergeBot bot_;
 };
 
+// The merge scene at one level, played by the timed bot or by nobody.
 struct Game {
-    std::unique_ptr<vuvad::Engine> engine;
+    bench::HeadlessGame headless;
+    vuvad::Engine& engine = headless.engine();
     TimedBot* timedBot = nullptr;
-    explicit Game(int level, bool bot) {
-        vuvad::Log::SetStderrEnabled(false);
-        vuvad::Preferences::Close();
-        vuvad::Resources::SetRoot(VUVAD_ASSETS_DIR);
-        vuvad::Random::InitState(1);
-        engine = std::make_unique<vuvad::Engine>();
-        game::SetUpEngine(*engine);
-        engine->settings().fixedDeltaTime = 0.02f;
+    Game(int level, bool bot) {
         PlayerPrefsHandler::SetCurrentMode(GameMode::Merge);
         PlayerPrefsHandler::SetCurrentLevel(GameMode::Merge, level);
-        if (bot) timedBot = &engine->GetSystem<vuvad::InputSystem>()->AddSource<TimedBot>();
+        if (bot) timedBot = &engine.GetSystem<vuvad::InputSystem>()->AddSource<TimedBot>();
     }
-    ~Game() {
-        engine.reset();
-        vuvad::Preferences::Close();
+    // Loads the scene, or says why the benchmark cannot run.
+    bool Load(benchmark::State& state) {
+        if (headless.Load(GameData::MyScripts::Scenes::GamePlay)) return true;
+        state.SkipWithError("the merge scene does not load");
+        return false;
     }
-    bool Running() const {
+    static bool Running() {
         auto* m = GamePlayManager::Instance();
-        if (!m || !m->ballController) return false;
-        return m->ballController->startRun;
+        return m && m->ballController && m->ballController->startRun;
     }
 };
 
@@ -72,16 +63,13 @@ struct Game {
 // the same play without the bot.
 void BM_MergeGameSecond(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), true);
-    if (!game.engine->scenes().LoadSceneNow(GameData::MyScripts::Scenes::GamePlay)) {
-        state.SkipWithError("the merge scene does not load");
-        return;
-    }
-    for (int i = 0; i < 600 && !game.Running(); ++i) game.engine->RunFrame(kFrame);
+    if (!game.Load(state)) return;
+    game.headless.RunUntil(Game::Running);
     double total = 0;
     game.timedBot->seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        game.engine->RunFrames(60, kFrame);
+        game.engine.RunFrames(60, kFrame);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double seconds = static_cast<double>(state.iterations());
@@ -94,12 +82,9 @@ BENCHMARK(BM_MergeGameSecond)->Arg(0)->Arg(9)->Arg(17)->Unit(benchmark::kMillise
 // the middle of level 10.
 void BM_BotPlan(benchmark::State& state) {
     Game game(9, true);
-    if (!game.engine->scenes().LoadSceneNow(GameData::MyScripts::Scenes::GamePlay)) {
-        state.SkipWithError("the merge scene does not load");
-        return;
-    }
-    for (int i = 0; i < 600 && !game.Running(); ++i) game.engine->RunFrame(kFrame);
-    game.engine->RunFrames(5 * 60, kFrame);
+    if (!game.Load(state)) return;
+    game.headless.RunUntil(Game::Running);
+    game.engine.RunFrames(5 * 60, kFrame);
     const game::bot::CourseView view = game::bot::LookAtCourse();
     for (auto _ : state) benchmark::DoNotOptimize(game::bot::PlanSteering(view));
     state.counters["look us"] = [] {
@@ -114,11 +99,8 @@ BENCHMARK(BM_BotPlan)->Unit(benchmark::kMicrosecond);
 void BM_MergeLevelLoad(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
-        if (!game.engine->scenes().LoadSceneNow(GameData::MyScripts::Scenes::GamePlay)) {
-            state.SkipWithError("the merge scene does not load");
-            return;
-        }
-        game.engine->RunFrame(kFrame);
+        if (!game.Load(state)) return;
+        game.engine.RunFrame(kFrame);
     }
 }
 BENCHMARK(BM_MergeLevelLoad)->Arg(0)->Arg(17)->Unit(benchmark::kMillisecond);

@@ -1,44 +1,34 @@
 // Headless cost of rolling-ball play: one game second of a course played by the bot (60 frames,
 // physics at 50 steps a second), and the load of the scene with its course laid.
-#include <memory>
-
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
-#include "engine/core/Resources.h"
+#include "HeadlessGame.h"
 #include "engine/input/InputSystem.h"
-#include "engine/math/Random.h"
 #include "game/bot/RollingBot.h"
 #include "game/rollingball/GamePlayManager.h"
 #include "game/rollingball/PlayerPrefsHandler.h"
-#include "game/setup/GameSetup.h"
 
 namespace {
 
 using RollingBall::MyScripts::GamePlayManager;
 using RollingBall::MyScripts::PlayerPrefsHandler;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = bench::HeadlessGame::kFrame;
 constexpr const char* kScene = "RollingBall";
 
+// The rolling-ball scene at one course, played by the bot or by nobody.
 struct Game {
-    std::unique_ptr<vuvad::Engine> engine;
-    explicit Game(int course, bool bot) {
-        vuvad::Log::SetStderrEnabled(false);
-        vuvad::Preferences::Close();
-        vuvad::Resources::SetRoot(VUVAD_ASSETS_DIR);
-        vuvad::Random::InitState(1);
-        engine = std::make_unique<vuvad::Engine>();
-        game::SetUpEngine(*engine);
-        engine->settings().fixedDeltaTime = 0.02f;
+    bench::HeadlessGame headless;
+    vuvad::Engine& engine = headless.engine();
+    Game(int course, bool bot) {
         PlayerPrefsHandler::SetCurrentLevel(course);
-        if (bot) engine->GetSystem<vuvad::InputSystem>()->AddSource<game::bot::RollingBot>();
+        if (bot) engine.GetSystem<vuvad::InputSystem>()->AddSource<game::bot::RollingBot>();
     }
-    ~Game() {
-        engine.reset();
-        vuvad::Preferences::Close();
+    // Loads the scene, or says why the benchmark cannot run.
+    bool Load(benchmark::State& state) {
+        if (headless.Load(kScene)) return true;
+        state.SkipWithError("the rolling-ball scene does not load");
+        return false;
     }
     static bool Rolling() {
         auto* m = GamePlayManager::Instance();
@@ -50,12 +40,9 @@ struct Game {
 // followed by the next, as in a real run.
 void BM_RollingGameSecond(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), true);
-    if (!game.engine->scenes().LoadSceneNow(kScene)) {
-        state.SkipWithError("the rolling-ball scene does not load");
-        return;
-    }
-    for (int i = 0; i < 600 && !Game::Rolling(); ++i) game.engine->RunFrame(kFrame);
-    for (auto _ : state) game.engine->RunFrames(60, kFrame);
+    if (!game.Load(state)) return;
+    game.headless.RunUntil(Game::Rolling);
+    for (auto _ : state) game.engine.RunFrames(60, kFrame);
     state.counters["frames/s"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }
@@ -65,11 +52,8 @@ BENCHMARK(BM_RollingGameSecond)->Arg(0)->Arg(9)->Arg(19)->Unit(benchmark::kMilli
 void BM_RollingCourseLoad(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), false);
     for (auto _ : state) {
-        if (!game.engine->scenes().LoadSceneNow(kScene)) {
-            state.SkipWithError("the rolling-ball scene does not load");
-            return;
-        }
-        game.engine->RunFrame(kFrame);
+        if (!game.Load(state)) return;
+        game.engine.RunFrame(kFrame);
     }
 }
 BENCHMARK(BM_RollingCourseLoad)->Arg(0)->Arg(19)->Unit(benchmark::kMillisecond);

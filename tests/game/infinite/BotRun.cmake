@@ -1,14 +1,8 @@
 # The bot plays two minutes of infinite mode headless: the run lasts, the course is laid and taken
 # away behind the ball (never more than a handful of patches at once), walls break, gaps fill, and
 # the high score is the time survived.
-file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${VUVAD} --headless --mode infinite --bot --seconds 120 --seed 3 --data-dir ${OUT}
-                        --summary-json ${OUT}/summary.json
-                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "vuvad exited with ${rc}: ${err}")
-endif()
-file(READ ${OUT}/summary.json summary)
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/GameRun.cmake)
+game_run(${OUT} --mode infinite --bot --seconds 120 --seed 3)
 string(JSON runs LENGTH "${summary}" infinite runs)
 string(JSON outcome GET "${summary}" infinite runs 0 outcome)
 string(JSON score GET "${summary}" infinite score)
@@ -27,11 +21,8 @@ if(created LESS 10 OR kept GREATER 3 OR live GREATER 4 OR walls LESS 3 OR gaps L
 endif()
 
 # Before the run, the HUD's home button leads back to the splash screen.
-execute_process(COMMAND ${VUVAD} --headless --mode infinite --frames 300 --input ${INPUT} --data-dir ${OUT}/home
-                        --summary-json ${OUT}/home/summary.json
-                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
-file(READ ${OUT}/home/summary.json home)
-string(JSON last GET "${home}" scenes 1)
-if(NOT rc EQUAL 0 OR NOT last STREQUAL "MySplash")
-  message(FATAL_ERROR "the home button did not lead to the splash: ${home}")
+game_run(${OUT}/home --mode infinite --frames 300 --input ${INPUT})
+string(JSON last GET "${summary}" scenes 1)
+if(NOT last STREQUAL "MySplash")
+  message(FATAL_ERROR "the home button did not lead to the splash: ${summary}")
 endif()
