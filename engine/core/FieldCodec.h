@@ -52,8 +52,6 @@ template <class T>
 void ReadRecord(const Json& j, T& out, LoadContext& ctx);
 bool ReadFloats(const Json& value, float* out, std::size_t minCount, std::size_t maxCount, LoadContext& ctx,
                 std::size_t* countOut = nullptr);
-// A number that a float holds (finite, within its range), else an error.
-bool ReadFloat(const Json& value, float& out, LoadContext& ctx);
 // Checks of TypeBuilder's Range, MaxItems and SceneName; false after reporting the error.
 bool InRange(const Json& value, double min, double max, LoadContext& ctx);
 bool WithinCount(const Json& value, std::size_t count, LoadContext& ctx);
@@ -72,17 +70,13 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<int> {
     static const char* Name() { return "int"; }
-    static void Read(const Json& j, int& out, LoadContext& ctx) {
-        if (j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX)
-            out = static_cast<int>(j.get<long long>());
-        else detail::ExpectKind(ctx, "a 32-bit integer", j);
-    }
+    static void Read(const Json& j, int& out, LoadContext& ctx) { ctx.ReadInt(j, out); }
 };
 
 template <>
 struct FieldCodec<float> {
     static const char* Name() { return "float"; }
-    static void Read(const Json& j, float& out, LoadContext& ctx) { detail::ReadFloat(j, out, ctx); }
+    static void Read(const Json& j, float& out, LoadContext& ctx) { ctx.ReadFloat(j, out); }
 };
 
 template <>

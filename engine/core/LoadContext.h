@@ -28,6 +28,10 @@ public:
     virtual GameObject* CurrentObject() { return nullptr; }
     // Reports a value of the wrong kind: "expected <expected>, got <its kind> <the value>".
     void ExpectKind(const char* expected, const nlohmann::json& got);
+    // A number that a float holds (finite, within its range); false after reporting anything else.
+    bool ReadFloat(const nlohmann::json& value, float& out);
+    // An integer that 32 bits hold; false after reporting anything else.
+    bool ReadInt(const nlohmann::json& value, int& out);
 
     // Keeps storage that a re-read field let go of (a variant's list replacing its base's) alive as
     // long as the loader: fix-ups deferred by the earlier read still hold addresses inside it.

@@ -165,7 +165,7 @@ private:
             Vector3 sc = o.transform().localScale();
             if (j["scale"].is_number()) {
                 float f = 1.0f;
-                if (detail::ReadFloat(j["scale"], f, *this)) sc = Vector3(f, f, f);
+                if (ReadFloat(j["scale"], f)) sc = Vector3(f, f, f);
             } else {
                 FieldCodec<Vector3>::Read(j["scale"], sc, *this);
             }

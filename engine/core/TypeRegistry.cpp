@@ -94,6 +94,32 @@ std::vector<std::string> TypeInfo::FieldNames() const {
 
 void LoadContext::ExpectKind(const char* expected, const Json& got) { detail::ExpectKind(*this, expected, got); }
 
+bool LoadContext::ReadInt(const Json& value, int& out) {
+    // An unsigned number above the signed range would read as a negative one.
+    const bool fits = value.is_number_unsigned() ? value.get<unsigned long long>() <= INT32_MAX
+                                                 : value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+                                                       value.get<long long>() <= INT32_MAX;
+    if (fits) {
+        out = static_cast<int>(value.get<long long>());
+        return true;
+    }
+    ExpectKind("a 32-bit integer", value);
+    return false;
+}
+
+bool LoadContext::ReadFloat(const Json& value, float& out) {
+    // A double beyond a float's range would turn into an infinity (or worse) on conversion.
+    if (value.is_number()) {
+        double d = value.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+            out = static_cast<float>(d);
+            return true;
+        }
+    }
+    ExpectKind("a number (finite, within a float's range)", value);
+    return false;
+}
+
 namespace detail {
 
 const char* JsonKindName(const Json& j) {
@@ -126,23 +152,10 @@ bool ReadFloats(const Json& value, float* out, std::size_t minCount, std::size_t
     }
     for (std::size_t i = 0; i < value.size(); ++i) {
         PathScope scope(ctx, std::to_string(i));
-        if (!ReadFloat(value[i], out[i], ctx)) return false;
+        if (!ctx.ReadFloat(value[i], out[i])) return false;
     }
     if (countOut) *countOut = value.size();
     return true;
-}
-
-bool ReadFloat(const Json& value, float& out, LoadContext& ctx) {
-    // A double beyond a float's range would turn into an infinity (or worse) on conversion.
-    if (value.is_number()) {
-        double d = value.get<double>();
-        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
-            out = static_cast<float>(d);
-            return true;
-        }
-    }
-    ExpectKind(ctx, "a number (finite, within a float's range)", value);
-    return false;
 }
 
 bool InRange(const Json& value, double min, double max, LoadContext& ctx) {
@@ -160,10 +173,18 @@ bool WithinCount(const Json& value, std::size_t count, LoadContext& ctx) {
 }
 
 bool IsBuiltScene(const Json& value, LoadContext& ctx) {
-    if (!value.is_string() || value.get<std::string>().empty()) return true;
     // Without a build list (a test's bare engine) there is nothing to check against.
     const auto& scenes = Engine::Instance().scenes();
-    if (scenes.buildList().empty() || scenes.BuildIndexOf(value.get<std::string>()) >= 0) return true;
+    if (scenes.buildList().empty()) return true;
+    if (value.is_number_integer()) {
+        const long long index = value.get<long long>();
+        if (index >= 0 && index < static_cast<long long>(scenes.buildList().size())) return true;
+        ctx.Error(fmt::format("scene number {} is not in the build list (0 to {})", value.dump(),
+                              scenes.buildList().size() - 1));
+        return false;
+    }
+    if (!value.is_string() || value.get<std::string>().empty()) return true;
+    if (scenes.BuildIndexOf(value.get<std::string>()) >= 0) return true;
     ctx.Error("scene '" + value.get<std::string>() + "' is not in the build list");
     return false;
 }

@@ -43,11 +43,11 @@ const char* JsonKind(const ReadJson& j) {
     }
 }
 
-bool ExpectedKind(JsonReadContext& ctx, const char* expected, const ReadJson& got) {
-    return ctx.Fail(std::string("expected ") + expected + ", got " + JsonKind(got));
-}
-
 }  // namespace detail
+
+bool JsonReadContext::ExpectKind(const char* expected, const ReadJson& got) {
+    return Fail(std::string("expected ") + expected + ", got " + detail::JsonKind(got));
+}
 
 std::string DumpJson(const OrderedJson& json) {
     return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);

@@ -42,6 +42,8 @@ using ReadJson = nlohmann::json;
 class JsonReadContext {
 public:
     bool Fail(std::string_view message);
+    // Fails with "expected <expected>, got <the value's kind>".
+    bool ExpectKind(const char* expected, const ReadJson& got);
     void Push(std::string segment) { path_.push_back(std::move(segment)); }
     void Pop() { path_.pop_back(); }
     bool failed() const { return failed_; }
@@ -71,7 +73,6 @@ namespace detail {
 OrderedJson FloatJson(float value);
 OrderedJson DoubleJson(double value);
 const char* JsonKind(const ReadJson& j);
-bool ExpectedKind(JsonReadContext& ctx, const char* expected, const ReadJson& got);
 }  // namespace detail
 
 template <class T, class Enable = void>
@@ -122,7 +123,7 @@ template <>
 struct JsonCodec<bool> {
     static void Write(bool v, OrderedJson& out) { out = v; }
     static bool Read(const ReadJson& j, bool& out, JsonReadContext& ctx) {
-        if (!j.is_boolean()) return detail::ExpectedKind(ctx, "a boolean", j);
+        if (!j.is_boolean()) return ctx.ExpectKind("a boolean", j);
         out = j.get<bool>();
         return true;
     }
@@ -146,7 +147,7 @@ struct JsonCodec<T> {
                 return true;
             }
         }
-        return detail::ExpectedKind(ctx, "an integer in range", j);
+        return ctx.ExpectKind("an integer in range", j);
     }
 };
 
@@ -163,7 +164,7 @@ struct JsonCodec<T> {
             out = std::numeric_limits<T>::quiet_NaN();
             return true;
         }
-        if (!j.is_number()) return detail::ExpectedKind(ctx, "a number", j);
+        if (!j.is_number()) return ctx.ExpectKind("a number", j);
         out = static_cast<T>(j.get<double>());
         return true;
     }
@@ -178,7 +179,7 @@ struct JsonCodec<std::string> {
             out.clear();
             return true;
         }
-        if (!j.is_string()) return detail::ExpectedKind(ctx, "a string", j);
+        if (!j.is_string()) return ctx.ExpectKind("a string", j);
         out = j.get_ref<const std::string&>();
         return true;
     }
@@ -214,7 +215,7 @@ struct JsonCodec<std::vector<T>> {
             out.clear();
             return true;
         }
-        if (!j.is_array()) return detail::ExpectedKind(ctx, "an array", j);
+        if (!j.is_array()) return ctx.ExpectKind("an array", j);
         std::vector<T> items;
         items.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -240,7 +241,7 @@ struct JsonCodec<std::map<std::string, T>> {
             out.clear();
             return true;
         }
-        if (!j.is_object()) return detail::ExpectedKind(ctx, "an object", j);
+        if (!j.is_object()) return ctx.ExpectKind("an object", j);
         std::map<std::string, T> items;
         for (auto it = j.begin(); it != j.end(); ++it) {
             JsonPathScope scope(ctx, it.key());
@@ -283,7 +284,7 @@ struct JsonCodec<T> {
         }
     }
     static bool Read(const ReadJson& j, T& out, JsonReadContext& ctx) {
-        if (!j.is_object()) return detail::ExpectedKind(ctx, "an object", j);
+        if (!j.is_object()) return ctx.ExpectKind("an object", j);
         for (const auto& field : JsonRecordBuilder<T>::Fields()) {
             auto it = j.find(field.name);
             if (it == j.end()) continue;

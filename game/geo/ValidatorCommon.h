@@ -76,7 +76,7 @@ template <>
 struct vuvad::JsonCodec<game::geo::DateTime> {
     static void Write(const game::geo::DateTime& v, OrderedJson& out) { out = vuvad::FormatRoundTripLocalTime(v.value); }
     static bool Read(const ReadJson& j, game::geo::DateTime& out, JsonReadContext& ctx) {
-        if (!j.is_string()) return detail::ExpectedKind(ctx, "a date-time text", j);
+        if (!j.is_string()) return ctx.ExpectKind("a date-time text", j);
         auto t = game::geo::ParseStoredTime(j.get_ref<const std::string&>());
         if (!t) return ctx.Fail("expected a date-time \"yyyy-MM-ddTHH:mm:ss.fffffff+hh:mm\"");
         out.value = *t;

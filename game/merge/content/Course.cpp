@@ -52,7 +52,7 @@ bool ReadNumbers(const Json& j, std::size_t from, std::vector<float>& out, LoadC
     for (std::size_t i = from; i < j.size(); ++i) {
         vuvad::PathScope s(ctx, std::to_string(i));
         float f = 0;
-        if (!vuvad::detail::ReadFloat(j[i], f, ctx)) return false;
+        if (!ctx.ReadFloat(j[i], f)) return false;
         out.push_back(f);
     }
     return true;
