@@ -147,11 +147,24 @@ bool ReadTarget(LoadContext& c, GameObject* self, const std::string& text, Actio
     return true;
 }
 
+// The constant as the operation takes it, held to the same limits as a field of its kind.
 bool ReadArgument(LoadContext& c, GameObject* self, const Json& a, ActionEntry& entry) {
+    PathScope scope(c, "arg");
+    if (entry.operation->checkArgument && !entry.operation->checkArgument(a, c)) return false;
     switch (entry.operation->arg) {
         case ArgKind::Bool: entry.argument = Value(a.get<bool>()); break;
-        case ArgKind::Int: entry.argument = Value(a.get<int>()); break;
-        case ArgKind::Float: entry.argument = Value(a.get<float>()); break;
+        case ArgKind::Int: {
+            int value = 0;
+            if (!c.ReadInt(a, value)) return false;
+            entry.argument = Value(value);
+            break;
+        }
+        case ArgKind::Float: {
+            float value = 0;
+            if (!c.ReadFloat(a, value)) return false;
+            entry.argument = Value(value);
+            break;
+        }
         case ArgKind::String: entry.argument = Value(a.get<std::string>()); break;
         case ArgKind::Object:
             if (a.is_string() && a.get<std::string>() == kOther) {

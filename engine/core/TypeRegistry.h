@@ -34,6 +34,8 @@ struct OperationInfo {
     std::function<void(Object& target, const Value& arg)> call;
     // Compares against a member pointer, so Invoke(&T::Op, ...) can find the registered name.
     std::function<bool(const void* memberPointer, std::size_t size)> matches;
+    // Checks a constant argument set in data (Range, SceneName); false after reporting the error.
+    std::function<bool(const Json& arg, LoadContext& ctx)> checkArgument;
 };
 
 // The frame updates a component class has (bits of FrameHook). A class that does not override
@@ -168,6 +170,7 @@ public:
     template <class F, class C>
     TypeBuilder& Field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
+        lastIsOperation_ = false;
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<F>::Name();
@@ -179,9 +182,11 @@ public:
         return *this;
     }
 
-    // Limits the field declared last, a number, to [min, max]: data outside is refused where it
-    // is loaded, so the game and the lint both see the error.
+    // Limits the field or operation argument declared last, a number, to [min, max]: data outside
+    // is refused where it is loaded, so the game and the lint both see the error.
     TypeBuilder& Range(double min, double max) {
+        if (lastIsOperation_)
+            return CheckArgument([min, max](const Json& arg, LoadContext& ctx) { return detail::InRange(arg, min, max, ctx); });
         FieldInfo& f = info_.fields.back();
         f.read = [inner = std::move(f.read), min, max](void* self, const Json& value, LoadContext& ctx) {
             if (detail::InRange(value, min, max, ctx)) inner(self, value, ctx);
@@ -196,8 +201,10 @@ public:
         };
         return *this;
     }
-    // The field declared last names a scene: it must be one of the build list's.
+    // The field or operation argument declared last names a scene: it must be one of the build
+    // list's (an argument may also give its place in the list).
     TypeBuilder& SceneName() {
+        if (lastIsOperation_) return CheckArgument(&detail::IsBuiltScene);
         FieldInfo& f = info_.fields.back();
         f.read = [inner = std::move(f.read)](void* self, const Json& value, LoadContext& ctx) {
             if (detail::IsBuiltScene(value, ctx)) inner(self, value, ctx);
@@ -220,8 +227,18 @@ public:
     }
 
 private:
+    TypeBuilder& CheckArgument(std::function<bool(const Json&, LoadContext&)> check) {
+        OperationInfo& op = info_.operations.back();
+        op.checkArgument = [inner = std::move(op.checkArgument), check = std::move(check)](const Json& arg,
+                                                                                           LoadContext& ctx) {
+            return (!inner || inner(arg, ctx)) && check(arg, ctx);
+        };
+        return *this;
+    }
+
     template <class Fn>
     TypeBuilder& AddOperation(std::string name, Fn fn, bool hostCallable) {
+        lastIsOperation_ = true;
         OperationInfo op;
         op.name = std::move(name);
         op.hostCallable = hostCallable;
@@ -259,6 +276,7 @@ private:
     }
 
     TypeInfo& info_;
+    bool lastIsOperation_ = false;
 };
 
 template <class T>

@@ -270,11 +270,13 @@ void PlayerBallMerge::Describe(TypeBuilder<PlayerBallMerge>& t) {
         .Operation("Degrade", &PlayerBallMerge::Degrade)
         .Operation("HitObstacle", &PlayerBallMerge::HitObstacle)
         .Operation("SpecificUpgrade", &PlayerBallMerge::SpecificUpgrade)
+        .Range(2, 2048)
         .Operation("ActivateShield", &PlayerBallMerge::ActivateShield)
         .Operation("Hole", &PlayerBallMerge::HoleObject)
         .Operation("ScaleUp", &PlayerBallMerge::ScaleUpObject)
         .Operation("HitBall", &PlayerBallMerge::HitBall)
         .Operation("OpenScene", &PlayerBallMerge::OpenScene)
+        .SceneName()
         .Operation("SetPlayerBall", &PlayerBallMerge::SetPlayerBall)
         .Operation("SetBall", &PlayerBallMerge::SetBall);
 }

@@ -109,7 +109,9 @@ void SharedUI::Describe(vuvad::TypeBuilder<SharedUI>& t) {
         .Operation("SubMenu", &S::SubMenu)
         .Operation("CloseSubMenu", &S::CloseSubMenu)
         .Operation("SetNextSceneIndex", static_cast<void (S::*)(int)>(&S::SetNextSceneIndex))
+        .SceneName()
         .Operation("SetNextSceneIndex", static_cast<void (S::*)(const std::string&)>(&S::SetNextSceneIndex))
+        .SceneName()
         .Operation("SwitchScene", &S::SwitchScene);
 }
 

@@ -37,7 +37,8 @@ void SplashScript::Describe(vuvad::TypeBuilder<SplashScript>& t) {
     t.Field("loadingPanel", &SplashScript::loadingPanel)
         .Field("simpleScrollSnap", &SplashScript::simpleScrollSnap)
         .Field("_delay", &SplashScript::_delay)
-        .Operation("StartMode", &SplashScript::StartMode);
+        .Operation("StartMode", &SplashScript::StartMode)
+        .Range(0, 2);  // merge, infinite, rolling ball
 }
 
 }  // namespace GameData::MyScripts
