@@ -21,6 +21,7 @@
 #include "engine/ui/UIInputSystem.h"
 #include "engine/ui/Ui.h"
 #include "game/cameras/CameraTypes.h"
+#include "game/finales/FinalesTypes.h"
 #include "game/geo/GeoTypes.h"
 #include "game/geo/ui/SimpleValidationUI.h"
 #include "game/host/HealthTypes.h"
@@ -65,6 +66,7 @@ void RegisterAllTypes() {
     GameData::MyScripts::RegisterMergeFlowTypes();
     GameData::MyScripts::RegisterMergeTypes();
     GameData::MyScripts::RegisterMergeContentTypes();
+    GameData::MyScripts::RegisterFinalesTypes();
     GameData::MyScripts::RegisterInfiniteTypes();
     GameData::MyScripts::RegisterCameraTypes();
     game::host::RegisterHostTypes();

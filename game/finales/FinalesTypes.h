@@ -1,0 +1,6 @@
+#pragma once
+
+namespace GameData::MyScripts {
+// Registers the components of the merge levels' finales.
+void RegisterFinalesTypes();
+}
