@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbullet-dev libsdl2-dev libepoxy-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
-  libstb-dev fonts-wqy-microhei fonts-dejavu-core
+  libstb-dev fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libre2-dev
   libfmt-dev libcli11-dev libutf8proc-dev libglm-dev
   openssl xvfb xauth python3

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
 
@@ -14,10 +13,25 @@ namespace vuvad::gl {
 namespace {
 std::atomic<std::uint32_t> gNextFontId{1};
 
-// Debian's fonts-wqy-microhei; the face index matters because the file is a collection.
-constexpr const char* kSystemCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+struct FaceFile {
+    const char* path;
+    int face;
+};
+
+// Debian's fonts-noto-cjk holds a regular and a real bold weight, each a collection whose third
+// face is Simplified Chinese; fonts-wqy-microhei stands in for the regular one where it is missing.
+constexpr FaceFile kSystemCjkFonts[] = {{"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
+                                        {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0}};
+constexpr FaceFile kSystemCjkBoldFonts[] = {{"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 2}};
 // Debian's fonts-dejavu-core: arrows, gears and other symbols the CJK font lacks.
 constexpr const char* kSystemSymbolFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSystemSymbolBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+void AddSymbolFallback(Font& font, const char* symbols) {
+    std::error_code none;
+    if (!std::filesystem::is_regular_file(symbols, none)) return;
+    if (auto found = Font::LoadFile(symbols, 0, nullptr)) font.SetFallback(std::move(found));
+}
 }  // namespace
 
 struct Font::Impl {
@@ -53,33 +67,60 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& path, int face
         if (error) *error = "font file '" + path.string() + "' cannot be opened";
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: a CJK collection is some 20 MB, too much to take a character at a time.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::vector<std::uint8_t> bytes(ec ? 0 : static_cast<std::size_t>(size));
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        if (error) *error = "font file '" + path.string() + "' cannot be read";
+        return nullptr;
+    }
     return FromBytes(std::move(bytes), faceIndex, path.filename().string(), error);
 }
 
 std::shared_ptr<Font> Font::LoadDefault(std::string* error) {
-    std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("VUVAD_FONT"); env && *env) candidates.emplace_back(env);
-    if (!Resources::Root().empty()) {
-        candidates.push_back(Resources::Root() / "fonts" / "default.ttf");
-        candidates.push_back(Resources::Root() / "fonts" / "default.ttc");
-    }
-    candidates.emplace_back(kSystemCjkFont);
+    std::vector<FaceFile> candidates;
+    const char* env = std::getenv("VUVAD_FONT");
+    if (env && *env) candidates.push_back({env, 0});
+    std::vector<std::string> own;
+    if (!Resources::Root().empty())
+        for (const char* file : {"default.ttf", "default.ttc"}) own.push_back((Resources::Root() / "fonts" / file).string());
+    for (const auto& path : own) candidates.push_back({path.c_str(), 0});
+    for (const FaceFile& f : kSystemCjkFonts) candidates.push_back(f);
     std::string tried;
-    for (const auto& path : candidates) {
+    for (const FaceFile& candidate : candidates) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        if (!std::filesystem::is_regular_file(candidate.path, ec)) continue;
         std::string why;
-        if (auto font = LoadFile(path, 0, &why)) {
-            std::error_code none;
-            if (std::filesystem::is_regular_file(kSystemSymbolFont, none))
-                if (auto symbols = LoadFile(kSystemSymbolFont, 0, nullptr)) font->SetFallback(std::move(symbols));
+        if (auto font = LoadFile(candidate.path, candidate.face, &why)) {
+            AddSymbolFallback(*font, kSystemSymbolFont);
             return font;
         }
         tried += (tried.empty() ? "" : "; ") + why;
     }
     if (error)
-        *error = "no default font: " + (tried.empty() ? std::string("install fonts-wqy-microhei or set VUVAD_FONT") : tried);
+        *error = "no default font: " + (tried.empty() ? std::string("install fonts-noto-cjk or set VUVAD_FONT") : tried);
+    return nullptr;
+}
+
+std::shared_ptr<Font> Font::LoadDefaultBold(std::shared_ptr<const Font> regular) {
+    for (const FaceFile& candidate : kSystemCjkBoldFonts) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(candidate.path, ec)) continue;
+        auto bold = LoadFile(candidate.path, candidate.face, nullptr);
+        if (!bold) continue;
+        // Symbols the bold face lacks come in bold too; anything rarer from the regular chain.
+        std::shared_ptr<Font> symbols;
+        std::error_code none;
+        if (std::filesystem::is_regular_file(kSystemSymbolBoldFont, none)) symbols = LoadFile(kSystemSymbolBoldFont, 0, nullptr);
+        if (symbols) {
+            symbols->SetFallback(std::move(regular));
+            bold->SetFallback(std::move(symbols));
+        } else {
+            bold->SetFallback(std::move(regular));
+        }
+        return bold;
+    }
     return nullptr;
 }
 

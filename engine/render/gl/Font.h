@@ -26,9 +26,12 @@ public:
     static std::shared_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, int faceIndex, std::string name,
                                            std::string* error);
     // The font that covers Chinese: VUVAD_FONT if set, else the game's assets/fonts/default.ttf or
-    // .ttc, else the system's WQY Micro Hei; with DejaVu Sans behind it for the symbols it lacks.
-    // Null (with *error) when none opens.
+    // .ttc, else the system's Noto Sans CJK (or WQY Micro Hei); with DejaVu Sans behind it for the
+    // symbols it lacks. Null (with *error) when none opens.
     static std::shared_ptr<Font> LoadDefault(std::string* error);
+    // The real bold weight of the system's CJK font, falling back to `regular` for what it lacks;
+    // null when the system has none (text is then drawn in the regular weight, never smeared).
+    static std::shared_ptr<Font> LoadDefaultBold(std::shared_ptr<const Font> regular);
 
     ~Font();
     Font(const Font&) = delete;

@@ -163,14 +163,15 @@ void TextureCache::Sweep() {
 
 // ---- FontLibrary ----
 
-const Font* FontLibrary::Get(const std::string& name) {
+const Font* FontLibrary::Get(const std::string& name, bool bold) {
     if (!defaultTried_) {
         defaultTried_ = true;
         std::string error;
         default_ = Font::LoadDefault(&error);
         if (!default_) Log::Error("text cannot be drawn: " + error);
+        else if (!(bold_ = Font::LoadDefaultBold(default_))) Log::Info("no bold CJK font; bold text is drawn regular");
     }
-    if (name.empty()) return default_.get();
+    if (name.empty()) return bold && bold_ ? bold_.get() : default_.get();
     if (auto it = named_.find(name); it != named_.end()) return it->second ? it->second.get() : default_.get();
     std::shared_ptr<Font> font;
     std::string problem = "is not under assets/fonts";

@@ -88,14 +88,16 @@ private:
 
 // Fonts by the name text components give: empty for the default (CJK) font, else a file under
 // assets/fonts/ (NAME, NAME.ttf, NAME.ttc or NAME.otf). A font that cannot be found is reported
-// once and the default one is used instead.
+// once and the default one is used instead. `bold` picks the default font's bold weight where the
+// system has one; a named font is used as it is.
 class FontLibrary {
 public:
     // Null only when not even the default font opens (reported once).
-    const Font* Get(const std::string& name);
+    const Font* Get(const std::string& name, bool bold = false);
 
 private:
     std::shared_ptr<Font> default_;
+    std::shared_ptr<Font> bold_;
     bool defaultTried_ = false;
     std::map<std::string, std::shared_ptr<Font>, std::less<>> named_;
 };

@@ -256,7 +256,7 @@ void UiRenderer::DrawTextAt(const std::string& utf8, const std::string& fontName
                             float lineSpacing, bool bold, bool italic, Rect rect, const Mapping& map, Color color,
                             RenderStats& stats) {
     if (utf8.empty() || !(fontSize > 0.0f)) return;
-    const Font* font = shared_.fonts.Get(fontName);
+    const Font* font = shared_.fonts.Get(fontName, bold);
     if (!font) return;
     const float scale = map.ax.magnitude();  // screen pixels per local unit
     const int pixelSize = static_cast<int>(std::lround(fontSize * scale));
@@ -277,34 +277,29 @@ void UiRenderer::DrawTextAt(const std::string& utf8, const std::string& fontName
                                 : rect.yMin() - block.bottom;
     const float k = fontSize / static_cast<float>(pixelSize);  // local units per baked pixel
     const float page = static_cast<float>(shared_.atlas.pageSize());
-    const int passes = bold ? 2 : 1;
-    const float boldShift = static_cast<float>(std::max(1, pixelSize / 20)) / scale;
-
-    for (int pass = 0; pass < passes; ++pass) {
-        for (const PlacedGlyph& g : block.glyphs) {
-            const AtlasGlyph* a = shared_.atlas.Find(*g.font, g.glyph, pixelSize);
-            if (!a || a->page < 0) continue;
-            const float baseline = oy + g.baseline;
-            const float x0 = ox + g.x + static_cast<float>(a->left) * k + (pass ? boldShift : 0.0f);
-            const float x1 = x0 + static_cast<float>(a->width) * k;
-            const float y1 = baseline - static_cast<float>(a->top) * k;
-            const float y0 = y1 - static_cast<float>(a->height) * k;
-            const float slant = italic ? 0.2f : 0.0f;
-            const Vector2 local[4] = {{x0 + (y0 - baseline) * slant, y0}, {x0 + (y1 - baseline) * slant, y1},
-                                      {x1 + (y1 - baseline) * slant, y1}, {x1 + (y0 - baseline) * slant, y0}};
-            Vector2 corners[4];
-            for (int i = 0; i < 4; ++i) corners[i] = map(local[i].x, local[i].y);
-            if (map.axisAligned()) {
-                // Whole pixels keep glyphs as sharp as they were baked.
-                const Vector2 shift(std::round(corners[1].x) - corners[1].x, std::round(corners[1].y) - corners[1].y);
-                for (Vector2& c : corners) c += shift;
-            }
-            const float u0 = static_cast<float>(a->x) / page, u1 = static_cast<float>(a->x + a->width) / page;
-            const float vTop = static_cast<float>(a->y) / page, vBottom = static_cast<float>(a->y + a->height) / page;
-            const Vector2 uvs[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
-            Emit(0, a->page, corners, uvs, 4, color);
-            stats.uiGlyphs++;
+    for (const PlacedGlyph& g : block.glyphs) {
+        const AtlasGlyph* a = shared_.atlas.Find(*g.font, g.glyph, pixelSize);
+        if (!a || a->page < 0) continue;
+        const float baseline = oy + g.baseline;
+        const float x0 = ox + g.x + static_cast<float>(a->left) * k;
+        const float x1 = x0 + static_cast<float>(a->width) * k;
+        const float y1 = baseline - static_cast<float>(a->top) * k;
+        const float y0 = y1 - static_cast<float>(a->height) * k;
+        const float slant = italic ? 0.2f : 0.0f;
+        const Vector2 local[4] = {{x0 + (y0 - baseline) * slant, y0}, {x0 + (y1 - baseline) * slant, y1},
+                                  {x1 + (y1 - baseline) * slant, y1}, {x1 + (y0 - baseline) * slant, y0}};
+        Vector2 corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = map(local[i].x, local[i].y);
+        if (map.axisAligned()) {
+            // Whole pixels keep glyphs as sharp as they were baked.
+            const Vector2 shift(std::round(corners[1].x) - corners[1].x, std::round(corners[1].y) - corners[1].y);
+            for (Vector2& c : corners) c += shift;
         }
+        const float u0 = static_cast<float>(a->x) / page, u1 = static_cast<float>(a->x + a->width) / page;
+        const float vTop = static_cast<float>(a->y) / page, vBottom = static_cast<float>(a->y + a->height) / page;
+        const Vector2 uvs[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
+        Emit(0, a->page, corners, uvs, 4, color);
+        stats.uiGlyphs++;
     }
 }
 
