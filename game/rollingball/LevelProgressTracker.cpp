@@ -8,6 +8,7 @@
 #include "game/rollingball/BallController.h"
 #include "game/rollingball/GamePlayManager.h"
 #include "game/rollingball/PlayerPrefsHandler.h"
+#include "game/host/LocalizationText.h"
 
 namespace RollingBall::MyScripts {
 
@@ -27,7 +28,9 @@ Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
 void LevelProgressTracker::Start() {
     if (GamePlayManager* manager = GamePlayManager::Instance())
         if (manager->ball) _ball = vuvad::Ref<vuvad::Transform>(&manager->ball->transform());
-    if (levelNoText) levelNoText->SetText(LevelString + std::to_string(PlayerPrefsHandler::GetLevelCounter()));
+    if (levelNoText)
+        game::host::LocalizationText::Show(*levelNoText, "LevelCaption", std::to_string(PlayerPrefsHandler::GetLevelCounter()),
+                                          std::string(LevelString) + "{}");
     _totalPathDistance = 0;
     for (std::size_t i = 1; i < pathPoints.size(); ++i)
         if (pathPoints[i - 1] && pathPoints[i])

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLookup.h"
 #include "game/common/PlayerPrefsHandler.h"
+#include "game/host/LocalizationText.h"
 #include "game/rewards/Callbacks.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GamePlayManager.h"
@@ -46,14 +47,16 @@ void Controls::Start() {
     Show(mergeModeBtn, !IsMergeMode());
     Show(infiniteModeBtn, !IsInfiniteMode());
     if (IsInfiniteMode()) {
-        if (levelNoText) levelNoText->SetText("关卡");
+        if (levelNoText) game::host::LocalizationText::Show(*levelNoText, "InfiniteLevelCaption", {}, "关卡");
         Show(ballUpgradeBtn, false);
         Show(shieldBtn, false);
         Show(magnetBtn, true);
         SetHighScoreText(PlayerPrefsHandler::HighScore());
         return;
     }
-    if (levelNoText) levelNoText->SetText("Level " + std::to_string(PlayerPrefsHandler::LevelsCounter() + 1));
+    if (levelNoText)
+        game::host::LocalizationText::Show(*levelNoText, "LevelCaption", std::to_string(PlayerPrefsHandler::LevelsCounter() + 1),
+                                          "Level {}");
     auto* manager = GamePlayManager::Instance();
     LevelBasedParams* level = manager ? manager->currentLevel.get() : nullptr;
     if (!level) {
@@ -62,7 +65,7 @@ void Controls::Start() {
     }
     if (ballUpgradeBtn)
         if (auto* caption = vuvad::FindWidget<vuvad::Text>(ballUpgradeBtn->transform(), "Text"))
-            caption->SetText("升级小球" + std::to_string(level->ballUpgradeValue));
+            game::host::LocalizationText::Show(*caption, "UpgradeBall", std::to_string(level->ballUpgradeValue), "升级小球{}");
 }
 
 void Controls::OnEnable() {

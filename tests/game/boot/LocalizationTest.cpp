@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -166,6 +167,29 @@ TEST_F(LocalizationTest, LabelsAndPicturesFollowTheLanguageOnTheNextFrame) {
     EXPECT_EQ(image->sprite.name, "ui/logo_en") << "an unknown language keeps the picture";
 }
 
+// A caption with a value in it (a level number) keeps the value across a change of language; a
+// label without a LocalizationText gets the text once, the fallback standing in for a missing key.
+TEST_F(LocalizationTest, CaptionsWithAValueFollowTheLanguage) {
+    WriteLang("Level=第{}关=Level {}\n");
+    LocalizationManager::Reset();
+    Preferences::SetString("lang", "zh");
+    auto* o = GameObject::Create("Caption");
+    auto* text = o->AddComponent<Text>();
+    auto* localized = o->AddComponent<game::host::LocalizationText>();
+    game::host::LocalizationText::Show(*text, "Level", "7", "unused");
+    EXPECT_EQ(text->text, "第7关") << "at once, not on the next frame";
+    LocalizationManager::ToggleLanguage();
+    Frames(1);
+    EXPECT_EQ(text->text, "Level 7");
+    EXPECT_EQ(localized->key, "Level");
+
+    auto* bare = GameObject::Create("Bare")->AddComponent<Text>();
+    game::host::LocalizationText::Show(*bare, "Level", "3", "x{}");
+    EXPECT_EQ(bare->text, "Level 3");
+    game::host::LocalizationText::Show(*bare, "Missing", "3", "x{}");
+    EXPECT_EQ(bare->text, "x3");
+}
+
 TEST_F(LocalizationTest, TheLintCheckNamesEveryMalformedLine) {
     auto check = [] {
         for (auto& [name, fn] : DataChecks())
@@ -209,6 +233,35 @@ TEST(ShippedLang, CoversEveryKeyTheScreensUse) {
             EXPECT_TRUE(keys.count((*it)[1])) << entry.path().filename() << " uses \"" << (*it)[1] << "\"";
     }
     EXPECT_GT(uses, 10);
+}
+
+// A fixed Chinese caption on a player's screen stays Chinese in English: every such label goes
+// through the table. The location-check scene is a tool for testers, not a player's screen.
+TEST(ShippedLang, NoPlayerScreenShowsAFixedChineseCaption) {
+    const std::filesystem::path assets = VUVAD_ASSETS_DIR;
+    const std::regex textComponent(R"re(\{\s*"type":\s*"Text",[^{}]*"text":\s*"([^"]*)"[^{}]*\})re");
+    int screens = 0;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".json" || entry.path().stem() == "LocationTest") continue;
+        std::ifstream f(entry.path());
+        std::string json((std::istreambuf_iterator<char>(f)), {});
+        ++screens;
+        for (std::sregex_iterator it(json.begin(), json.end(), textComponent), end; it != end; ++it) {
+            const std::string caption = (*it)[1];
+            // Lead bytes of U+3000 to U+9FFF: CJK punctuation and ideographs (arrows and symbols pass).
+            const bool chinese = std::any_of(caption.begin(), caption.end(), [](char c) {
+                const auto b = static_cast<unsigned char>(c);
+                return b >= 0xE3 && b <= 0xE9;
+            });
+            if (!chinese) continue;
+            // The rest of the same component list.
+            const auto after = static_cast<std::size_t>(it->position() + it->length());
+            const std::string rest = json.substr(after, json.find(']', after) - after);
+            EXPECT_NE(rest.find("\"LocalizationText\""), std::string::npos)
+                << entry.path().filename() << ": \"" << caption << "\" has no LocalizationText";
+        }
+    }
+    EXPECT_GT(screens, 5);
 }
 
 }  // namespace
