@@ -14,6 +14,7 @@ inline constexpr const char* HUD = "HUD";
 inline constexpr const char* Loading = "Loading";
 inline constexpr const char* LevelComplete = "LevelComplete";
 inline constexpr const char* RevivePopup = "RevivePopup";
+inline constexpr const char* LevelFailed = "LevelFailed";
 inline constexpr const char* Settings = "Settings";
 inline constexpr const char* NoVideo = "NoVideo";
 inline constexpr const char* Reward = "Reward";

@@ -43,6 +43,8 @@ namespace {
 constexpr float kLevelStartDelay = 0.25f;
 constexpr float kRewardDelay = 0.2f;
 constexpr float kLevelCompleteHold = 2.0f;
+// Long enough to read why the level ended before it starts over.
+constexpr float kLevelFailedHold = 1.5f;
 
 std::string CurrentModeName() { return ModeName(PlayerPrefsHandler::CurrentMode()); }
 
@@ -294,11 +296,17 @@ vuvad::Routine GamePlayManager::GameOverSequence(float delay) {
     co_await vuvad::WaitForSeconds(delay);
     if (MergeMode()) {
         auto* bridge = Constant::Require("GamePlayManager.GameOver");
-        if (bridge && bridge->getReward() && uiManager) uiManager->SwitchMenu(Menus::RevivePopup);
-        else Restart();
-        co_return;
+        if (bridge && bridge->getReward() && uiManager) {
+            uiManager->SwitchMenu(Menus::RevivePopup);
+            co_return;
+        }
+    } else if (ballController) {
+        SetHighScore(ballController->GetScore());
     }
-    if (ballController) SetHighScore(ballController->GetScore());
+    // No revive to offer (no video, or a bridge in test mode, which answers no): the player still
+    // sees that the level was lost before it starts over.
+    if (uiManager) uiManager->SwitchMenu(Menus::LevelFailed);
+    co_await vuvad::WaitForSeconds(kLevelFailedHold);
     Restart();
 }
 

@@ -123,8 +123,8 @@ TEST_F(MergeFlowTest, CompleteAndOverEachSettleTheLevelOnce) {
     const Row rows[] = {
         {"complete twice", [](GamePlayManager& m) { m.GameComplete(1); m.GameComplete(0); }, true, false, 6, 1, 2.8f},
         {"complete then over", [](GamePlayManager& m) { m.GameComplete(1); m.GameOver(0); }, true, false, 6, 1, 2.8f},
-        {"over then complete", [](GamePlayManager& m) { m.GameOver(1); m.GameComplete(0); }, false, true, 5, 0, 0.8f},
-        {"over twice", [](GamePlayManager& m) { m.GameOver(1); m.GameOver(0.2f); }, false, true, 5, 0, 0.8f},
+        {"over then complete", [](GamePlayManager& m) { m.GameOver(1); m.GameComplete(0); }, false, true, 5, 0, 2.3f},
+        {"over twice", [](GamePlayManager& m) { m.GameOver(1); m.GameOver(0.2f); }, false, true, 5, 0, 2.3f},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -171,17 +171,29 @@ TEST_F(MergeFlowTest, EighteenLevelsWrapWithAnAdBreakAfterAllButTheLast) {
     for (std::size_t i = 0; i < endings.size(); ++i) EXPECT_EQ(endings[i], static_cast<int>(i % 2)) << i;
 }
 
-TEST_F(MergeFlowTest, GameOverWithoutVideosReloadsWithoutThePopup) {
-    Boot();
-    Seconds(0.3f);
-    Manager().GameOver(1.0f);
-    EXPECT_EQ(CameraTarget(Manager()), nullptr) << "the camera lets go of the ball";
-    Frames(1);
-    EXPECT_FALSE(Object("UI/HUD").activeSelf());
-    std::size_t loads = Loads();
-    Seconds(1.1f);
-    EXPECT_EQ(Loads(), loads + 1);
-    EXPECT_FALSE(logs.Contains("No Menu Found"));
+// Without a video to offer (the bridge off the device answers no, whatever its log line shows),
+// the failure is shown for a moment and then the level starts over; never a silent reload.
+TEST_F(MergeFlowTest, GameOverWithoutVideosShowsTheFailureBeforeTheReload) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "merge" : "infinite");
+        Restart();
+        Boot(false, mode);
+        Seconds(0.3f);
+        Manager().GameOver(1.0f);
+        EXPECT_EQ(CameraTarget(Manager()), nullptr) << "the camera lets go of the ball";
+        Frames(1);
+        EXPECT_FALSE(Object("UI/HUD").activeSelf());
+        std::size_t loads = Loads();
+        Seconds(1.05f);
+        EXPECT_TRUE(Object("UI/LevelFailed").activeSelf());
+        EXPECT_FALSE(Object("UI/RevivePopup").activeSelf());
+        Seconds(1.3f);
+        EXPECT_EQ(Loads(), loads) << "the failure stays up long enough to read";
+        EXPECT_FALSE(logs.Contains("No Menu Found"));
+        if (mode != 0) continue;  // the test data has no infinite scene to reload
+        Seconds(0.3f);
+        EXPECT_EQ(Loads(), loads + 1);
+    }
 }
 
 // The revive pop-up counts 5 down to 1 and restarts the mode, unless a watched revive video hides
