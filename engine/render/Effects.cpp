@@ -19,6 +19,14 @@ void TextMesh3D::Describe(TypeBuilder<TextMesh3D>& t) {
         .Field("anchor", &TextMesh3D::anchor)
         .Field("alignment", &TextMesh3D::alignment)
         .Field("font", &TextMesh3D::font)
+        .Field("bold", &TextMesh3D::bold)
+        .Field("outlineWidth", &TextMesh3D::outlineWidth)
+        .Range(0.0, 0.5)
+        .Field("outlineColor", &TextMesh3D::outlineColor)
+        .Field("faceCamera", &TextMesh3D::faceCamera)
+        .Field("standOff", &TextMesh3D::standOff)
+        .Field("minScreenSize", &TextMesh3D::minScreenSize)
+        .Range(0.0, 512.0)
         .Operation("SetText", &TextMesh3D::SetText);
 }
 

@@ -23,6 +23,18 @@ public:
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextAlignment alignment = TextAlignment::Center;
     std::string font;  // a font under assets/fonts/; empty for the default
+    bool bold = false;  // the default font's bold weight
+    // A dark rim around each glyph, as a fraction of a line, so the text reads on any colour.
+    float outlineWidth = 0.0f;
+    Color outlineColor = Color(0.0f, 0.0f, 0.0f, 0.85f);
+    // Turned to the camera, upright, whatever the object's rotation (a rolling ball's number), and
+    // moved `standOff` world units (times the object's scale) towards it: a number at a ball's centre
+    // with a stand-off of its radius lies in front of the ball from any side. Such text is drawn
+    // after trails and see-through surfaces, so neither hides it.
+    bool faceCamera = false;
+    float standOff = 0.0f;
+    // A text that would be drawn smaller than this many pixels high is enlarged to it (0: never).
+    float minScreenSize = 0.0f;
 
     void SetText(std::string value) { text = std::move(value); }
 

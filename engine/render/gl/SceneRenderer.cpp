@@ -536,11 +536,13 @@ void SceneRenderer::CollectLines(const View& view) {
     }
 }
 
-void SceneRenderer::CollectText(const View& view, RenderStats& stats) {
+void SceneRenderer::CollectText(const View& view, bool facingCamera, RenderStats& stats) {
+    // The rim: the glyphs drawn dark at eight offsets around the place of the fill.
+    static constexpr float kRim[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     for (const auto& ref : EnabledList<TextMesh3D>::Items()) {
         const TextMesh3D* text = ref.get();
-        if (!text || text->text.empty() || text->color.a <= 0.0f) continue;
-        const Font* font = shared_.fonts.Get(text->font);
+        if (!text || text->faceCamera != facingCamera || text->text.empty() || text->color.a <= 0.0f) continue;
+        const Font* font = shared_.fonts.Get(text->font, text->bold);
         if (!font) return;
         const float lineUnits = text->fontSize / 10.0f * text->characterSize;
         if (!(lineUnits > 0.0f)) continue;
@@ -559,13 +561,28 @@ void SceneRenderer::CollectText(const View& view, RenderStats& stats) {
         const float ox = column == 0 ? 0.0f : column == 1 ? -block.width * 0.5f : -block.width;
         const float oy = row == 0 ? -block.top : row == 1 ? -(block.top + block.bottom) * 0.5f : -block.bottom;
 
-        const Pose& pose = PoseOf(text->transform());
+        Pose pose = PoseOf(text->transform());
+        if (text->faceCamera) {
+            // Upright and square to the view; the text's -z side (its front) towards the eye.
+            const float size = MaxAbs(pose.scale);
+            pose.position += (view.position - pose.position).normalized() * (text->standOff * size);
+            pose.rotation = Quaternion::LookRotation(view.forward, view.up);
+            pose.scale = Vector3(size, size, size);
+        }
         const Vector3 center = Apply(pose.position, pose.rotation, pose.scale,
                                      Vector3(ox + block.width * 0.5f, oy + (block.top + block.bottom) * 0.5f, 0.0f));
-        const float radius = 0.5f * std::sqrt(block.width * block.width + block.height() * block.height()) * MaxAbs(pose.scale);
-        if (!Visible(view, text->gameObject().layer(), center, radius)) continue;
+        float radius = 0.5f * std::sqrt(block.width * block.width + block.height() * block.height()) * MaxAbs(pose.scale);
         const float distance = std::max(Vector3::Dot(center - view.position, view.forward), 1e-3f);
-        const float onScreen = em * std::fabs(pose.scale.y) * view.pixelsPerUnitAtOne / distance;
+        float onScreen = em * std::fabs(pose.scale.y) * view.pixelsPerUnitAtOne / distance;
+        if (text->minScreenSize > 0.0f && onScreen > 0.0f && onScreen < text->minScreenSize) {
+            // Grown about its centre, so a far label keeps its place.
+            const float grow = text->minScreenSize / onScreen;
+            pose.position = center + (pose.position - center) * grow;
+            pose.scale *= grow;
+            radius *= grow;
+            onScreen = text->minScreenSize;
+        }
+        if (!Visible(view, text->gameObject().layer(), center, radius)) continue;
         int pixelSize = kWorldGlyphSizes.back();
         for (int s : kWorldGlyphSizes)
             if (static_cast<float>(s) >= onScreen) {
@@ -575,25 +592,32 @@ void SceneRenderer::CollectText(const View& view, RenderStats& stats) {
 
         const float k = em / static_cast<float>(pixelSize);
         const float page = static_cast<float>(shared_.atlas.pageSize());
-        float color[4];
-        SetColor(color, text->color);
-        for (const PlacedGlyph& g : block.glyphs) {
-            const AtlasGlyph* a = shared_.atlas.Find(*g.font, g.glyph, pixelSize);
-            if (!a || a->page < 0) continue;
-            const float x0 = ox + g.x + static_cast<float>(a->left) * k;
-            const float x1 = x0 + static_cast<float>(a->width) * k;
-            const float y1 = oy + g.baseline - static_cast<float>(a->top) * k;
-            const float y0 = y1 - static_cast<float>(a->height) * k;
-            const Vector3 corners[4] = {Apply(pose.position, pose.rotation, pose.scale, {x0, y0, 0.0f}),
-                                        Apply(pose.position, pose.rotation, pose.scale, {x0, y1, 0.0f}),
-                                        Apply(pose.position, pose.rotation, pose.scale, {x1, y1, 0.0f}),
-                                        Apply(pose.position, pose.rotation, pose.scale, {x1, y0, 0.0f})};
-            const float u0 = static_cast<float>(a->x) / page, u1 = static_cast<float>(a->x + a->width) / page;
-            const float vTop = static_cast<float>(a->y) / page, vBottom = static_cast<float>(a->y + a->height) / page;
-            const float uv[4][2] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
-            // Glyph pages are resolved to textures at draw time: the page number stands in for now.
-            AddSpriteQuad(static_cast<GLuint>(a->page), true, corners, uv, color);
-            stats.worldGlyphs++;
+        const float rim = text->outlineWidth * lineUnits;
+        const int passes = rim > 0.0f ? 9 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const bool fill = pass == passes - 1;
+            const float dx = fill ? 0.0f : kRim[pass][0] * rim, dy = fill ? 0.0f : kRim[pass][1] * rim;
+            float color[4];
+            SetColor(color, fill ? text->color : Color(text->outlineColor.r, text->outlineColor.g, text->outlineColor.b,
+                                                       text->outlineColor.a * text->color.a));
+            for (const PlacedGlyph& g : block.glyphs) {
+                const AtlasGlyph* a = shared_.atlas.Find(*g.font, g.glyph, pixelSize);
+                if (!a || a->page < 0) continue;
+                const float x0 = ox + g.x + static_cast<float>(a->left) * k + dx;
+                const float x1 = x0 + static_cast<float>(a->width) * k;
+                const float y1 = oy + g.baseline - static_cast<float>(a->top) * k + dy;
+                const float y0 = y1 - static_cast<float>(a->height) * k;
+                const Vector3 corners[4] = {Apply(pose.position, pose.rotation, pose.scale, {x0, y0, 0.0f}),
+                                            Apply(pose.position, pose.rotation, pose.scale, {x0, y1, 0.0f}),
+                                            Apply(pose.position, pose.rotation, pose.scale, {x1, y1, 0.0f}),
+                                            Apply(pose.position, pose.rotation, pose.scale, {x1, y0, 0.0f})};
+                const float u0 = static_cast<float>(a->x) / page, u1 = static_cast<float>(a->x + a->width) / page;
+                const float vTop = static_cast<float>(a->y) / page, vBottom = static_cast<float>(a->y + a->height) / page;
+                const float uv[4][2] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
+                // Glyph pages are resolved to textures at draw time: the page number stands in for now.
+                AddSpriteQuad(static_cast<GLuint>(a->page), true, corners, uv, color);
+                if (fill) stats.worldGlyphs++;
+            }
         }
     }
 }
@@ -710,7 +734,7 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
         if (options.drawWorldText) {
             spriteVertices_.clear();
             spriteBatches_.clear();
-            CollectText(view, stats);
+            CollectText(view, false, stats);
             DrawSprites(view, stats);
         }
         DrawBlended(view, stats);
@@ -719,6 +743,13 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
         CollectLines(view);
         CollectParticles(view);
         DrawSprites(view, stats);
+        // Numbers that face the camera go over trails and shields.
+        if (options.drawWorldText) {
+            spriteVertices_.clear();
+            spriteBatches_.clear();
+            CollectText(view, true, stats);
+            DrawSprites(view, stats);
+        }
     }
 
     for (auto it = skinned_.begin(); it != skinned_.end();) {

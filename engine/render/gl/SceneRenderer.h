@@ -117,7 +117,8 @@ private:
     void AddSpriteQuad(GLuint texture, bool alphaOnly, const Vector3 corners[4], const float uv[4][2],
                        const float color[4]);
     void CollectLines(const View& view);
-    void CollectText(const View& view, RenderStats& stats);
+    // The world texts that face the camera, or the others.
+    void CollectText(const View& view, bool facingCamera, RenderStats& stats);
     void CollectParticles(const View& view);
     void DrawSprites(const View& view, RenderStats& stats);
     void FindLights();
