@@ -1,5 +1,8 @@
 #include "game/merge/DestructableCubePiece.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Names.h"
@@ -39,17 +42,64 @@ void DestructableCubePiece::OnTriggerEnter(Collider& other) {
     if (sheild) sheild->SetTrigger(true);
     scattered = true;
     if (nextObject) nextObject->SetActive(true);
-    ApplyForceOnBoxes();
+    BreakFrom(other.transform().position());
 }
 
 void DestructableCubePiece::ApplyForceOnBoxes() {
-    for (auto& box : allBoxes)
-        if (box)
-            if (auto* body = box->GetComponent<Rigidbody>()) body->isKinematic = false;
+    Vector3 breaker = transform().position();
+    if (MergeEvents::LevelPlayer)
+        if (GameObject* player = MergeEvents::LevelPlayer()) breaker = player->transform().position();
+    BreakFrom(breaker);
+}
+
+void DestructableCubePiece::BreakFrom(Vector3 breaker) {
+    Burst(breaker);
+    if (!settling_) {
+        settling_ = true;
+        StartRoutine(LetGoOfFallenBoxes());
+    }
+    if (label) label->SetActive(false);
     if (!soundFlag) {
         soundFlag = true;
         MergeEvents::SoundRequested.Raise(MergeEvents::Sound::WallBreaking);
     }
+}
+
+void DestructableCubePiece::Burst(Vector3 breaker) {
+    const Vector3 right = transform().right(), up = transform().up(), ahead = transform().forward();
+    // Where the ball's line meets the wall's foot.
+    const Vector3 wallFoot = transform().position();
+    const Vector3 origin = wallFoot + right * Vector3::Dot(breaker - wallFoot, right);
+    for (auto& box : allBoxes) {
+        auto* body = box ? box->GetComponent<Rigidbody>() : nullptr;
+        if (!body) continue;
+        body->isKinematic = false;
+        const Vector3 offset = box->transform().position() - origin;
+        const float side = Vector3::Dot(offset, right), height = Vector3::Dot(offset, up);
+        const float near = 1.0f - std::min(std::fabs(side) / kBurstReach, 1.0f);
+        body->AddForce(right * (side * kBurstSpread) + up * (height * kBurstSpread + kBurstUpNear * near) + ahead * kBurstAhead,
+                       ForceMode::VelocityChange);
+        // Tumbling outwards, end over end.
+        const float away = side < 0.0f ? -1.0f : 1.0f;
+        body->AddTorque((ahead * -away + right) * kBurstSpin, ForceMode::VelocityChange);
+    }
+}
+
+vuvad::Routine DestructableCubePiece::LetGoOfFallenBoxes() {
+    const float floor = transform().position().y - kFallenDepth;
+    for (bool moving = true; moving;) {
+        co_await vuvad::WaitForSeconds(kSettleCheckSeconds);
+        moving = false;
+        for (auto& box : allBoxes) {
+            if (!box || !box->activeSelf()) continue;
+            if (box->transform().position().y < floor) {
+                box->SetActive(false);
+                continue;
+            }
+            if (auto* body = box->GetComponent<Rigidbody>(); body && !body->IsSleeping()) moving = true;
+        }
+    }
+    settling_ = false;
 }
 
 void DestructableCubePiece::RepelBall(GameObject* obj) {
@@ -69,6 +119,7 @@ void DestructableCubePiece::Describe(TypeBuilder<DestructableCubePiece>& t) {
         .Field("sheild", &DestructableCubePiece::sheild)
         .Field("allBoxes", &DestructableCubePiece::allBoxes)
         .Field("nextObject", &DestructableCubePiece::nextObject)
+        .Field("label", &DestructableCubePiece::label)
         .Operation("ApplyForceOnBoxes", &DestructableCubePiece::ApplyForceOnBoxes)
         .Operation("RepelBall", &DestructableCubePiece::RepelBall);
 }

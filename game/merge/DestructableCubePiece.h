@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector3.h"
 
 namespace vuvad {
 class BoxCollider;
@@ -18,6 +20,17 @@ public:
     static constexpr float kRepelImpulse = 20.0f;
     static constexpr float kRepelMass = 2.0f;
     static constexpr float kCompleteDelay = 1.0f;
+    // The burst of a broken wall, as velocities: the boxes fly apart from the point where the ball
+    // meets the road (kBurstSpread per unit of distance, so no box runs into the next), those in the
+    // ball's way (within kBurstReach of its line) also upwards, out of it; all of them ahead.
+    static constexpr float kBurstSpread = 1.0f;
+    static constexpr float kBurstReach = 2.5f;
+    static constexpr float kBurstUpNear = 4.0f;
+    static constexpr float kBurstAhead = 7.0f;
+    static constexpr float kBurstSpin = 4.0f;
+    // A box that went over the road's edge is let go once it is this far below the wall.
+    static constexpr float kFallenDepth = 10.0f;
+    static constexpr float kSettleCheckSeconds = 0.5f;
 
     int value = 2;
     vuvad::Ref<vuvad::BoxCollider> sheild;
@@ -25,15 +38,26 @@ public:
     bool scattered = false;
     bool soundFlag = false;
     vuvad::Ref<vuvad::GameObject> nextObject;
+    // The wall's number, which goes with the wall.
+    vuvad::Ref<vuvad::GameObject> label;
 
     void Start() override;
     void OnTriggerEnter(vuvad::Collider& other) override;
 
+    // Lets the boxes loose and bursts them away from the line the ball came along (the player's
+    // ball, or the wall's middle when there is none).
     void ApplyForceOnBoxes();
     // Throws the ball back off the wall and completes the level (a course ending in box walls).
     void RepelBall(vuvad::GameObject* obj);
 
     static void Describe(vuvad::TypeBuilder<DestructableCubePiece>& t);
+
+private:
+    void BreakFrom(vuvad::Vector3 breaker);
+    void Burst(vuvad::Vector3 breaker);
+    // Until every box rests or has gone: a box falling past the road would be simulated for ever.
+    vuvad::Routine LetGoOfFallenBoxes();
+    bool settling_ = false;
 };
 
 }  // namespace GameData::MyScripts

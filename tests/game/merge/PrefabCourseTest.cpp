@@ -88,6 +88,65 @@ TEST_F(PrefabCourseTest, BoxWallEndingBreaksUpToTheBallsValueThenCompletes) {
     for (const std::string& e : log.Texts(LogLevel::Error)) ADD_FAILURE() << e;
 }
 
+// A broken wall bursts: its boxes leave the ball's path before the ball gets there (on the debris
+// layer the ball would otherwise sink into boxes still standing), tumble on the road and come to
+// rest; the wall's number goes with it.
+TEST_F(PrefabCourseTest, ABrokenWallBurstsClearOfTheBallAndItsBoxesComeToRest) {
+    Level level = MakeLevel();
+    GameObject* rig = Place("PlayerRig", Vector3::zero());
+    ASSERT_TRUE(rig);
+    GameObject* player = &rig->transform().Find("Player")->gameObject();
+    level.manager->currentPlayer = player;
+    for (float z : {-10.0f, 10.0f, 30.0f, 50.0f}) Place("GroundTile", Vector3(0, 0, z));
+    constexpr float kWallZ = 12.0f;
+    GameObject* wallObject = Place("BoxWall4", Vector3(0, 0, kWallZ));
+    ASSERT_TRUE(wallObject);
+    auto* wall = wallObject->GetComponent<DestructableCubePiece>();
+    Physics::IgnoreLayerCollision(L::Debris, L::Player, true);
+    std::vector<Rigidbody*> boxes;
+    for (auto& box : wall->allBoxes) {
+        box->set_layer(L::Debris);
+        boxes.push_back(box->GetComponent<Rigidbody>());
+    }
+    ASSERT_EQ(boxes.size(), 15u);
+    ASSERT_TRUE(wall->label);
+    player->GetComponent<PlayerBallMerge>()->SpecificUpgrade(8);
+    Steps(2);
+    player->GetComponent<BallController>()->StartMovement(true);
+
+    // Where the ball goes through the boxes' row, no box is left where the ball is.
+    const float rowZ = kWallZ + 0.9f;
+    int steps = 0;
+    while (player->transform().position().z < rowZ && steps++ < 600) Steps(1);
+    ASSERT_LT(steps, 600) << "the ball never reached the boxes";
+    EXPECT_TRUE(wall->scattered);
+    EXPECT_FALSE(wall->label->activeSelf());
+    // The ball's centre stays out of every box grown by half the ball's radius: it may graze a box,
+    // never sink into one.
+    const Vector3 ball = player->transform().position();
+    for (Rigidbody* box : boxes) {
+        const Vector3 local = box->transform().InverseTransformPoint(ball);
+        const bool inside = std::fabs(local.x) < 0.98f + 0.25f && std::fabs(local.y) < 0.49f + 0.25f &&
+                            std::fabs(local.z) < 0.49f + 0.25f;
+        EXPECT_FALSE(inside) << box->gameObject().name() << " is in the ball's way";
+    }
+
+    Seconds(1.0f);
+    EXPECT_GT(player->transform().position().z, kWallZ + 5.0f) << "the ball ran on";
+    Seconds(8.0f);
+    // Each box lies still on the road, or went over its edge and was let go.
+    int onTheRoad = 0;
+    for (Rigidbody* box : boxes) {
+        SCOPED_TRACE(box->gameObject().name());
+        if (!box->gameObject().activeSelf()) continue;
+        ++onTheRoad;
+        EXPECT_TRUE(box->IsSleeping()) << "still moving at " << box->velocity().magnitude();
+        EXPECT_GT(box->transform().position().y, 0.2f) << "fell through the road";
+    }
+    EXPECT_GE(onTheRoad, 5) << "the wall's middle stays on the road as debris";
+    for (const std::string& e : log.Texts(LogLevel::Error)) ADD_FAILURE() << e;
+}
+
 TEST_F(PrefabCourseTest, PlayerRigCarriesEveryVisualAndAHiddenMagnet) {
     GameObject* rig = Place("PlayerRig", Vector3::zero());
     ASSERT_TRUE(rig);
