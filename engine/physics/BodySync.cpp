@@ -106,13 +106,13 @@ void BodySync::Add(Rigidbody& b) {
     s.appliedMass = -1.0f;
     // Only colliders at or below it can join it: a look at its own subtree, not at every collider.
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true)) Recheck(*c);
-    MarkBodiesAbove(s);
+    MarkBodiesAbove(*s.transform);
     if (b.gameObject().GetComponentsInChildren<Rigidbody>(true).size() > 1) s.ridden = true;
 }
 
-// The bodies above this one: their moves must reach it.
-void BodySync::MarkBodiesAbove(const BodyState& s) {
-    for (const Transform* t = s.transform->parent(); t; t = t->parent())
+// The bodies above a body or a character controller: their moves must reach it.
+void BodySync::MarkBodiesAbove(const Transform& from) {
+    for (const Transform* t = from.parent(); t; t = t->parent())
         if (Rigidbody* above = t->gameObject().GetComponent<Rigidbody>(); above && above->state().registryIndex >= 0)
             above->state().ridden = true;
 }
@@ -208,22 +208,31 @@ void BodySync::Recheck(Collider& c) {
     if (s.registryIndex >= 0) watches[static_cast<std::size_t>(s.registryIndex)].valid = false;
 }
 
-// Whatever lies at or below a moved transform moved with it.
+// Whatever lies at or below a moved transform moved with it. Below a body only its own colliders
+// can lie, unless it is ridden: its list of them spares the walk through the rest of its objects.
 void BodySync::NoteMoved(Transform& top) {
     walk.assign(1, &top);
     while (!walk.empty()) {
         Transform* t = walk.back();
         walk.pop_back();
+        bool throughBody = false;
         for (const auto& comp : t->gameObject().components()) {
             if (auto* c = ComponentCast<Collider>(comp.get())) {
-                if (c->state().registryIndex >= 0) Recheck(*c);
+                if (c->state().registryIndex < 0) continue;
+                Recheck(*c);
+                if (c->isController()) MarkBodiesAbove(*t);
             } else if (auto* b = ComponentCast<Rigidbody>(comp.get())) {
-                if (b->state().registryIndex < 0) continue;
-                b->state().moved = true;
-                MarkBodiesAbove(b->state());  // it may have been put under another body
+                BodyState& s = b->state();
+                if (s.registryIndex < 0) continue;
+                s.moved = true;
+                MarkBodiesAbove(*t);  // it may have been put under another body
+                if (!s.ridden) {
+                    RecheckRiders(s);
+                    throughBody = true;
+                }
             }
         }
-        walk.insert(walk.end(), t->children().begin(), t->children().end());
+        if (!throughBody) walk.insert(walk.end(), t->children().begin(), t->children().end());
     }
 }
 
@@ -325,6 +334,7 @@ void BodySync::Place(Collider& c, Placement want, Rigidbody* body, bool trigger,
         bs.shapeDirty = true;
         return;
     }
+    if (c.isController()) MarkBodiesAbove(c.gameObject().transform());
     if (!s.object) s.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *s.object;
     o.setCollisionShape(s.shape.shape.get());

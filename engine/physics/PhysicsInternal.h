@@ -106,7 +106,7 @@ struct BodyState {
     bool direct = false;  // the one solid collider's shape is the body's shape
     bool autoCom = true;
     bool moved = false;   // the game moved it or a parent since the last sync
-    bool ridden = false;  // another body lies below it: its moves are news to that one
+    bool ridden = false;  // another body or a controller lies below it: its moves are news to them
 
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

@@ -42,6 +42,25 @@ TEST_F(SyncTest, MovedCollidersAreFoundWhereTheyWent) {
              return block->GetComponent<Collider>();
          },
          [&] { holder->transform().SetPosition({3, 0, 0}); }},
+        {"a trigger riding a body that the game moves",
+         [&] {
+             carrier = Floating(Sphere("Carrier", {0, -5, 0}, 0.1f));
+             carrier->isKinematic = true;  // only the game moves it
+             GameObject* zone = Box("Zone", {0, 5, 0}, {1, 1, 1}, true);
+             zone->transform().SetParent(&carrier->transform());
+             return zone->GetComponent<Collider>();
+         },
+         [&] { carrier->transform().SetPosition({3, -5, 0}); }},
+        {"a kinematic body under a body that the game moves",
+         [&] {
+             carrier = Floating(Sphere("Carrier", {0, -5, 0}, 0.1f));
+             carrier->isKinematic = true;
+             GameObject* plate = Box("Plate", {0, 5, 0}, {1, 1, 1});
+             plate->transform().SetParent(&carrier->transform());
+             plate->AddComponent<Rigidbody>()->isKinematic = true;
+             return plate->GetComponent<Collider>();
+         },
+         [&] { carrier->transform().SetPosition({3, -5, 0}); }},
         {"a trigger riding a body that physics moves",
          [&] {
              carrier = Floating(Sphere("Carrier", {0, 0, 0}, 0.1f));
