@@ -72,21 +72,22 @@ def slots():
         raster(svg, os.path.join(TEX, "ui", f"{name}.png"), 150, 170)
 
 
-# The age-rating badge the host's rating picks: a rounded square in the rating's colour.
+# The age-rating badge the host's rating picks: a rounded square in the rating's colour, captioned
+# in Chinese (the channel badge) and in English (the age screen's picture in English).
 AGES = [(8, "#3FA34D"), (12, "#2D7DD2"), (16, "#F28C28"), (18, "#D7263D")]
 
 
 def ages():
-    for age, colour in AGES:
-        svg = os.path.join(ART, f"Age{age}.svg")
+    for (age, colour), (suffix, caption, size) in ((a, c) for a in AGES for c in (("", "适龄提示", 26), ("_en", "AGE RATING", 17))):
+        svg = os.path.join(ART, f"Age{age}{suffix}.svg")
         write(svg, '<svg xmlns="http://www.w3.org/2000/svg" width="120" height="150">'
                    f'<rect x="4" y="4" width="112" height="142" rx="16" fill="#FFFFFF" stroke="{colour}" stroke-width="8"/>'
                    f'<rect x="4" y="104" width="112" height="42" rx="0" fill="{colour}"/>'
                    f'<text x="60" y="86" font-family="Noto Sans CJK SC" font-weight="bold" font-size="64" '
                    f'text-anchor="middle" fill="{colour}">{age}+</text>'
-                   '<text x="60" y="136" font-family="Noto Sans CJK SC" font-weight="bold" font-size="26" '
-                   f'text-anchor="middle" fill="#FFFFFF">适龄提示</text></svg>')
-        raster(svg, os.path.join(TEX, "My", "Textrues", f"{age}.png"), 120, 150)
+                   f'<text x="60" y="135" font-family="Noto Sans CJK SC" font-weight="bold" font-size="{size}" '
+                   f'text-anchor="middle" fill="#FFFFFF">{caption}</text></svg>')
+        raster(svg, os.path.join(TEX, "My", "Textrues", f"{age}{suffix}.png"), 120, 150)
 
 
 if __name__ == "__main__":

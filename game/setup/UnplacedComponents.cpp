@@ -16,7 +16,6 @@ const std::map<std::string, std::string, std::less<>>& AwaitingPlacement() {
         {"AppmetricaUsage", "analytics"},
         {"UmpManager", "consent"},
         {"MultiAPILocationBlocker", "geo"},
-        {"LocalizationImage", "age pictures of the splash"},
         {"Experimental", "merge menus"},
         {"Tutorial", "merge menus"},
         {"BallMerging", "merge player"},
