@@ -90,7 +90,26 @@ def ages():
         raster(svg, os.path.join(TEX, "My", "Textrues", f"{age}{suffix}.png"), 120, 150)
 
 
+STAR = "M50 6 L62 38 L96 38 L69 59 L79 92 L50 72 L21 92 L31 59 L4 38 L38 38 Z"
+
+
+def rating():
+    """The rate-us stars (empty and lit) and the hint hand pointing at them."""
+    for name, fill, stroke in (("StarEmpty", "#3B4C7A", "#8FA3D9"), ("StarLit", "#FFD23F", "#E0A100")):
+        svg = os.path.join(ART, f"{name}.svg")
+        write(svg, '<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">'
+                   f'<path d="{STAR}" fill="{fill}" stroke="{stroke}" stroke-width="5" stroke-linejoin="round"/></svg>')
+        raster(svg, os.path.join(TEX, "rewards", f"{name}.png"), 100, 100)
+    svg = os.path.join(ART, "Hand.svg")
+    write(svg, '<svg xmlns="http://www.w3.org/2000/svg" width="80" height="80">'
+               '<path d="M30 8 Q38 4 40 12 L42 36 L58 34 Q70 34 70 46 L66 64 Q62 74 50 74 L34 74 Q24 74 20 64 '
+               'L12 46 Q10 38 18 38 L26 46 L24 14 Q24 9 30 8 Z" fill="#FFFFFF" stroke="#2B3A67" stroke-width="4" '
+               'stroke-linejoin="round"/></svg>')
+    raster(svg, os.path.join(TEX, "rewards", "Hand.png"), 80, 80)
+
+
 if __name__ == "__main__":
     skins()
     slots()
     ages()
+    rating()
