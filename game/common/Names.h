@@ -40,6 +40,8 @@ inline constexpr const char* WallTriggerToUpgrade = "WallTriggerToUpgrade";
 inline constexpr const char* Lifter = "Lifter";
 inline constexpr const char* Hole = "Hole";
 inline constexpr const char* EventTrigger = "EventTrigger";
+inline constexpr const char* Trailer = "Trailer";
+inline constexpr const char* Vehicle = "Vehicle";
 }  // namespace Tags
 
 }  // namespace GameData::MyScripts
