@@ -29,6 +29,11 @@
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/setup/GameSetup.h"
 
+namespace {
+// How far across the road (in units) the merge bot's aim may slip.
+constexpr float kBotAimError = 0.3f;
+}  // namespace
+
 struct GameRun::Impl {
     std::unique_ptr<vuvad::Engine> engine;
     std::shared_ptr<SimulatedHost> host;
@@ -102,8 +107,12 @@ bool GameRun::Start() {
         impl_->rollingBot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::RollingBot>();
     else if (options_.bot && options_.mode == "infinite")
         impl_->infiniteBot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::InfiniteBot>();
-    else if (options_.bot)
-        impl_->bot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::MergeBot>();
+    else if (options_.bot) {
+        // Plays as a fair player does, not as a perfect one: the seed decides where its hand slips.
+        game::bot::MergeBot::Settings botSettings;
+        botSettings.aimError = kBotAimError;
+        impl_->bot = &impl_->engine->GetSystem<InputSystem>()->AddSource<game::bot::MergeBot>(botSettings);
+    }
     // A mode run goes straight to the mode's scene, as if it had been picked on the splash screen.
     std::optional<std::string> modeScene;
     if (options_.mode == "merge") {

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/bot/BotInput.h"
@@ -325,7 +326,11 @@ void MergeBot::Poll(double gameTime) {
     // Be on the route's lane by the time the ball reaches the next slice.
     const auto next = static_cast<std::size_t>(std::clamp(
         static_cast<int>(std::floor((view.z - routeZ_) / kSlice)) + 1, 1, static_cast<int>(route_.size()) - 1));
-    stick_.Steer(AxisToward(view, route_[next]));
+    if (settings_.aimError > 0.0f && gameTime - aimSince_ >= settings_.aimDriftSeconds) {
+        aimSince_ = gameTime;
+        aimOffset_ = vuvad::Random::Range(-settings_.aimError, settings_.aimError);
+    }
+    stick_.Steer(AxisToward(view, route_[next] + aimOffset_));
 }
 
 void MergeBot::TrackLevel(GamePlayManager* manager, double gameTime) {

@@ -87,6 +87,10 @@ public:
         float tapDelay = 0.4f;     // seconds a screen is looked at before its button is tapped
         // Frames between looks at the whole course; in between the ball follows the planned route.
         int replanFrames = 4;
+        // A player's hand is not exact: the lane aimed at is off by up to this much across the road,
+        // a new amount (from the game's seeded random numbers) every aimDriftSeconds.
+        float aimError = 0.0f;
+        float aimDriftSeconds = 1.0f;
     };
 
     MergeBot() = default;
@@ -123,6 +127,8 @@ private:
     std::vector<float> route_;  // from PlanRoute
     float routeZ_ = 0;          // where its slice 0 lies
     int sinceReplan_ = 0;
+    float aimOffset_ = 0;
+    double aimSince_ = -1e9;
 };
 
 }  // namespace game::bot
