@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/host/ButtonMgr.h"
+#include "game/host/ButtonRow.h"
 #include "game/host/ClickRewardPanel.h"
 #include "game/host/Constant.h"
 #include "game/host/MusicManager.h"
@@ -17,6 +18,7 @@ void RegisterHostTypes() {
     r.Register<RewardNode>("RewardNode");
     r.Register<Vollmark::UseOfPrefListner>("UseOfPrefListner");
     r.Register<ButtonMgr>("ButtonMgr");
+    r.Register<ButtonRow>("ButtonRow");
     r.Register<OtherPP>("OtherPP");
     r.Register<OpenYszc>("OpenYszc");
     r.Register<MusicManager>("MusicManager");

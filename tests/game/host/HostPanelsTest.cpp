@@ -7,6 +7,8 @@
 #include "engine/core/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/host/ButtonRow.h"
 #include "game/host/ClickRewardPanel.h"
 #include "game/host/Constant.h"
 #include "game/host/HostTypes.h"
@@ -132,6 +134,24 @@ TEST_F(HostPanelsTest, PrivacyPanelFindsItsLabelAndWiresItsWindows) {
     withLabel->SetActive(true);
     EXPECT_EQ(withLabel->GetComponent<OtherPP>()->YsWord.get(), label);
     EXPECT_EQ(label->text, "kept") << "no policy resource: the label keeps its text";
+}
+
+// A channel that hides a button leaves no gap: the shown ones close up from the first one's place.
+TEST_F(HostPanelsTest, ButtonRowClosesUpOverHiddenButtons) {
+    auto* row = GameObject::Create("Row");
+    row->AddComponent<RectTransform>();
+    std::vector<RectTransform*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        auto* rect = GameObject::Create("Button", &row->transform())->AddComponent<RectTransform>();
+        rect->SetSizeDelta({150, 56});
+        rect->SetAnchoredPosition({16.0f + 160.0f * static_cast<float>(i), 16});
+        buttons.push_back(rect);
+    }
+    buttons[0]->gameObject().SetActive(false);
+    row->AddComponent<ButtonRow>();
+    Frames(2);
+    EXPECT_EQ(buttons[1]->anchoredPosition(), Vector2(16, 16));
+    EXPECT_EQ(buttons[2]->anchoredPosition(), Vector2(176, 16));
 }
 
 }  // namespace
