@@ -35,6 +35,7 @@
 #include "game/rewards/panels/RewardPanelTypes.h"
 #include "game/rollingball/RollingBallTypes.h"
 #include "game/rollingball/content/RollingCourseTypes.h"
+#include "game/finales/StickManFinaleTypes.h"
 #include "game/shell/BootTypes.h"
 #include "game/shell/MergeFlowTypes.h"
 #include "game/shell/ShellTypes.h"
@@ -68,6 +69,7 @@ void RegisterAllTypes() {
     GameData::MyScripts::RegisterMergeContentTypes();
     GameData::MyScripts::RegisterFinalesTypes();
     GameData::MyScripts::RegisterInfiniteTypes();
+    GameData::MyScripts::RegisterStickManFinaleTypes();
     GameData::MyScripts::RegisterCameraTypes();
     game::host::RegisterHostTypes();
     game::host::RegisterHealthTypes();

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh3D.h"
+
+namespace GameData::MyScripts {
+
+class StickManTextureSetting;
+class TilesBreaker;
+
+// Where the player's ball reaches a stickman ending: the ending's own ball takes its place, look
+// and value, and the stickman carries that value (his number, his strength against the tiles).
+class PlayerHandOver : public vuvad::Behaviour {
+public:
+    vuvad::Ref<vuvad::GameObject> ball;
+    vuvad::Ref<vuvad::MeshRenderer> ballMesh;
+    vuvad::Ref<vuvad::TextMesh3D> ballNumber;
+    std::vector<vuvad::Ref<StickManTextureSetting>> numbers;
+    vuvad::Ref<TilesBreaker> breaker;
+    int value = 0;  // the value handed over; 0 until then
+
+    void TakeOver();
+    // The same with a known value (what TakeOver reads off the player ball).
+    void TakeValue(int playerValue);
+
+    static void Describe(vuvad::TypeBuilder<PlayerHandOver>& t);
+};
+
+}  // namespace GameData::MyScripts
