@@ -317,11 +317,19 @@ def stickman_prefab(name, note, collider, extra):
 
 
 def prefabs():
+    stickman_prefab("StickMan", "// This one only runs and jumps.\n", None, [])
     # The cannon's: his trigger box, enabled at the shot, meets the glass tiles.
     stickman_prefab("StickManFlyer", "// Shot from the cannon: TilesBreaker settles the glass tiles he flies into.\n",
                     {"type": "BoxCollider", "isTrigger": True, "enabled": False, "size": [0.5, 0.6, 0.5],
                      "center": [0, 0.25, 0]},
                     [{"type": "TilesBreaker"}])
+    # The tile smash's: he drops by physics and slams onto a tile. The slam does not end the level by
+    # itself: landing on a tile completes it, 2 s on.
+    stickman_prefab("StickManSlammer", "// Dropped onto the tile smash: TileDetector settles his landing, which completes the level.\n",
+                    {"type": "BoxCollider", "size": [0.5, 0.9, 0.4], "center": [0, 0.15, 0]},
+                    [{"type": "Rigidbody", "mass": 1, "constraints": "FreezeRotation"}, {"type": "TileDetector"},
+                     {"type": "ContactRelay", "tagToDetect": "Tile", "onTrigger": False, "onCollision": True, "once": True,
+                      "onContact": [{"target": "scene#GamePlayManager", "op": "GameComplete", "arg": 2}]}])
 
 
 if __name__ == "__main__":

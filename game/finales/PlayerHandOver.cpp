@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
+#include "game/finales/JumpOnEnd.h"
 #include "game/finales/StickManTextureSetting.h"
 #include "game/finales/TilesBreaker.h"
 #include "game/merge/BallValue.h"
@@ -49,6 +50,7 @@ void PlayerHandOver::TakeValue(int playerValue) {
             n->SetTextureOffset(n->index);
         }
     if (breaker) breaker->playerLevel = value;
+    if (jumpOnEnd) jumpOnEnd->playerValue = value;
 }
 
 void PlayerHandOver::Describe(vuvad::TypeBuilder<PlayerHandOver>& t) {
@@ -57,6 +59,7 @@ void PlayerHandOver::Describe(vuvad::TypeBuilder<PlayerHandOver>& t) {
         .Field("ballNumber", &PlayerHandOver::ballNumber)
         .Field("numbers", &PlayerHandOver::numbers)
         .Field("breaker", &PlayerHandOver::breaker)
+        .Field("jumpOnEnd", &PlayerHandOver::jumpOnEnd)
         .Operation("TakeOver", &PlayerHandOver::TakeOver)
         .Operation("TakeValue", &PlayerHandOver::TakeValue);
 }

@@ -9,6 +9,7 @@
 
 namespace GameData::MyScripts {
 
+class JumpOnEnd;
 class StickManTextureSetting;
 class TilesBreaker;
 
@@ -21,6 +22,7 @@ public:
     vuvad::Ref<vuvad::TextMesh3D> ballNumber;
     std::vector<vuvad::Ref<StickManTextureSetting>> numbers;
     vuvad::Ref<TilesBreaker> breaker;
+    vuvad::Ref<JumpOnEnd> jumpOnEnd;
     int value = 0;  // the value handed over; 0 until then
 
     void TakeOver();
