@@ -153,6 +153,11 @@ int main(int argc, char** argv) {
         if (privateCopy.empty()) return Fail(why);
         vuvad::Log::Warning(why + "; working on a copy, nothing is written back");
         workFolder = privateCopy;
+    } else if (vuvad::DataFolder::ReadOnly()) {
+        privateCopy = vuvad::DataFolder::CopyForReading(dataFolder, &why);
+        if (privateCopy.empty()) return Fail(why);
+        vuvad::Log::Warning("data folder " + dataFolder.string() + " cannot be written; working on a copy, nothing is written back");
+        workFolder = privateCopy;
     }
     struct RemoveCopy {
         const std::filesystem::path& dir;

@@ -75,7 +75,12 @@ bool GameRun::Start() {
         return false;
     }
     DataFolder::Set(data);
-    Preferences::Open(data / "prefs.json");
+    if (DataFolder::ReadOnly()) {
+        Log::Warning("data folder " + data.string() + " cannot be written: the game plays on, but its progress will not be kept");
+        Preferences::OpenReadOnly(data / "prefs.json");
+    } else {
+        Preferences::Open(data / "prefs.json");
+    }
     const UserSettings settings = UserSettings::Load(data / UserSettings::kFileName);
     game::geo::GeoHttp::enabled = settings.locationChecks && !options_.noLocationChecks;
     Random::InitState(options_.seed);

@@ -20,6 +20,8 @@ struct Store {
     std::map<std::string, std::string> strings;
     bool dirty = false;
     bool keepFile = false;  // a damaged file could not be moved aside: never write over it
+    bool readOnly = false;  // the folder cannot be written
+    bool toldReadOnly = false;
 };
 
 Store& S() {
@@ -74,9 +76,16 @@ void ReadInto(const nlohmann::json& j, Store& out, const std::string& fileName) 
 
 }  // namespace
 
-void Preferences::Open(const std::filesystem::path& file) {
+void Preferences::OpenReadOnly(const std::filesystem::path& file) {
+    Open(file, true);
+}
+
+void Preferences::Open(const std::filesystem::path& file) { Open(file, false); }
+
+void Preferences::Open(const std::filesystem::path& file, bool readOnly) {
     Close();
     S().file = file;
+    S().readOnly = readOnly;
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
     std::string why;
@@ -89,6 +98,12 @@ void Preferences::Open(const std::filesystem::path& file) {
     }
     if (doc) {
         ReadInto(*doc, S(), file.filename().string());
+        return;
+    }
+    if (readOnly) {
+        S().keepFile = true;
+        Log::Error("preferences file '" + file.string() + "' is damaged (" + why +
+                   "); its folder cannot be written, so it is left untouched and the game runs on defaults");
         return;
     }
     auto aside = file;
@@ -114,6 +129,8 @@ void Preferences::Close() {
     s.strings.clear();
     s.dirty = false;
     s.keepFile = false;
+    s.readOnly = false;
+    s.toldReadOnly = false;
 }
 
 const std::filesystem::path& Preferences::FilePath() { return S().file; }
@@ -176,6 +193,12 @@ void Preferences::DeleteAll() {
 bool Preferences::Save() {
     Store& s = S();
     if (s.file.empty()) return false;
+    if (s.readOnly) {
+        // Said once: the game saves at every scene change.
+        if (!s.toldReadOnly) Log::Warning("preferences not saved: the folder of '" + s.file.string() + "' cannot be written");
+        s.toldReadOnly = true;
+        return false;
+    }
     if (s.keepFile) {
         Log::Error("preferences not saved: '" + s.file.string() + "' is damaged and is kept as it was");
         return false;

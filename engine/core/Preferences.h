@@ -14,6 +14,9 @@ public:
     // a regular file) is renamed to prefs.json.bad and the store starts empty; when even that
     // rename fails the file is left alone and nothing is saved over it.
     static void Open(const std::filesystem::path& file);
+    // Reads the file as Open does but never writes, renames or replaces it (its folder cannot be
+    // written): values live in memory only and saving fails.
+    static void OpenReadOnly(const std::filesystem::path& file);
     // Forgets the file and every value (tests).
     static void Close();
     static const std::filesystem::path& FilePath();
@@ -32,6 +35,9 @@ public:
     static bool Save();
     static bool SaveIfDirty();
     static bool dirty();
+
+private:
+    static void Open(const std::filesystem::path& file, bool readOnly);
 };
 
 }  // namespace vuvad

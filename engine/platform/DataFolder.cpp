@@ -17,6 +17,7 @@ namespace {
 std::filesystem::path gDataPath;
 int gLockFd = -1;
 std::filesystem::path gLockedDir;
+bool gReadOnly = false;
 
 constexpr const char* kLockName = "vuvad.lock";
 
@@ -41,6 +42,11 @@ bool DataFolder::Claim(const std::filesystem::path& dir, std::string* why) {
         return false;
     };
     if (gLockFd >= 0 && gLockedDir == dir) return true;
+    if (::access(dir.c_str(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        Release();
+        gReadOnly = true;
+        return true;
+    }
     const auto lockPath = dir / kLockName;
     // Close-on-exec: a program the game starts must not keep the folder locked after the game exits.
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -68,7 +74,10 @@ bool DataFolder::Claim(const std::filesystem::path& dir, std::string* why) {
     return true;
 }
 
+bool DataFolder::ReadOnly() { return gReadOnly; }
+
 void DataFolder::Release() {
+    gReadOnly = false;
     if (gLockFd < 0) return;
     ::close(gLockFd);
     gLockFd = -1;

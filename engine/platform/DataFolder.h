@@ -18,7 +18,11 @@ public:
     // Makes this process the folder's one owner until it exits (an advisory lock on a file in
     // it), then removes the temporaries a killed owner left. False and the reason ("data folder
     // D is in use by process N") when another process owns it.
+    // A folder this process may not write (read-only) is not claimed: nothing can be written there,
+    // so there is nothing to own. Claim then succeeds and ReadOnly() says so.
     static bool Claim(const std::filesystem::path& dir, std::string* why);
+    // The folder claimed last cannot be written: whatever the game keeps lasts only as long as it runs.
+    static bool ReadOnly();
     // Gives the folder up (tests; the lock otherwise lasts as long as the process).
     static void Release();
     // A private copy of the folder's files for a tool that must not write the owner's files; the

@@ -249,6 +249,34 @@ TEST_F(PrefsTest, AFailedMoveAsideLeavesTheFileAndSavesNothing) {
     EXPECT_EQ(Slurp(file), damaged);
 }
 
+TEST_F(PrefsTest, AStoreOpenedReadOnlyNeverWritesItsFolder) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int coins;  // read from the file
+    };
+    const Case cases[] = {
+        {"whole", R"({"ints": {"Coins": 2500}})", 2500},
+        {"damaged", R"({"ints": {"Coins": 2500)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file) << c.text;
+        LogCapture logs;
+        Preferences::OpenReadOnly(file);
+        EXPECT_EQ(Preferences::GetInt("Coins"), c.coins);
+        Preferences::SetInt("Coins", 4000);
+        EXPECT_EQ(Preferences::GetInt("Coins"), 4000) << "play goes on in memory";
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_FALSE(Preferences::SaveIfDirty());
+        EXPECT_EQ(Slurp(file), c.text);
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"prefs.json"}) << "nothing moved aside, no temporary";
+        EXPECT_FALSE(logs.Contains("moved aside to"));
+    }
+}
+
 TEST_F(PrefsTest, SavingLeavesNoTemporaryBehind) {
     Preferences::Open(file);
     Preferences::SetInt("Coins", 7);
