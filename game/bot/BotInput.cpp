@@ -34,6 +34,12 @@ void TapFinger::Tap(vuvad::Vector2 at) {
     down_ = at;
 }
 
+bool TapFinger::TapOn(vuvad::GameObject* button) {
+    const auto at = ScreenCentre(button);
+    if (at) Tap(*at);
+    return at.has_value();
+}
+
 bool TapFinger::Release() {
     if (!down_) return false;
     vuvad::InputEvents::PointerUp(0, down_->x, down_->y);

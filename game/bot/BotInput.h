@@ -24,6 +24,8 @@ std::optional<vuvad::Vector2> ScreenCentre(vuvad::GameObject* button);
 class TapFinger {
 public:
     void Tap(vuvad::Vector2 at);
+    // Taps the middle of a shown button; false (and no tap) when it is not shown.
+    bool TapOn(vuvad::GameObject* button);
     // Lifts a tap made last frame; true when it did (the frame is spent on it).
     bool Release();
 

@@ -213,11 +213,11 @@ bool InfiniteBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     if (screen == "wall") {
         // A video lowers the wall to the ball's value; ask once and wait for it.
         if (!asked_)
-            if (auto at = ScreenCentre(Child(wallPopup, "Watch"))) finger_.Tap(*at);
+            finger_.TapOn(Child(wallPopup, "Watch"));
         asked_ = gameTime;
         return true;
     }
-    if (auto at = ScreenCentre(tapToPlay)) finger_.Tap(*at);
+    finger_.TapOn(tapToPlay);
     screens_.Again(gameTime);
     return true;
 }

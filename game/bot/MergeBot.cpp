@@ -397,7 +397,7 @@ bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
                          : screen == "cards" ? Child(complete, "Card0")
                          : screen == "next"  ? Child(complete, "Next")
                                              : Child(complete, "NoThanks");
-        if (auto centre = ScreenCentre(at)) finger_.Tap(*centre);
+        finger_.TapOn(at);
         screens_.Again(gameTime);
         return true;
     }
@@ -408,17 +408,16 @@ bool MergeBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     if (screen == "revive") {
         if (asked_) return true;  // the countdown ends it
         const bool take = current_ && current_->record.revivesUsed < settings_.revivesPerLevel;
-        if (auto at = ScreenCentre(Child(revive, take ? "Revive" : "NoThanks"))) finger_.Tap(*at);
+        finger_.TapOn(Child(revive, take ? "Revive" : "NoThanks"));
         asked_ = gameTime;
         return true;
     }
     if (!asked_ && current_ && current_->record.level >= settings_.shieldFromLevel)
-        if (auto at = ScreenCentre(Child(hud, "Shield"))) {
-            finger_.Tap(*at);
+        if (finger_.TapOn(Child(hud, "Shield"))) {
             asked_ = gameTime;
             return true;
         }
-    if (auto at = ScreenCentre(tapToPlay)) finger_.Tap(*at);
+    finger_.TapOn(tapToPlay);
     screens_.Again(gameTime);
     return true;
 }

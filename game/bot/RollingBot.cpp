@@ -239,8 +239,7 @@ bool RollingBot::HandleScreens(GamePlayManager& manager, double gameTime) {
     Lift();
     if (!current_) return true;
     const bool refill = current_->record.refills < settings_.refillsPerCourse;
-    if (auto at = ScreenCentre(Child(fail, refill ? PlayerPrefsHandler::RefillBalls : PlayerPrefsHandler::SkipLevel))) {
-        finger_.Tap(*at);
+    if (finger_.TapOn(Child(fail, refill ? PlayerPrefsHandler::RefillBalls : PlayerPrefsHandler::SkipLevel))) {
         asked_ = true;
         if (refill) {
             current_->record.refills++;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/KindTable.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/NumberFormat.h"
@@ -36,27 +37,7 @@ constexpr KindInfo kKinds[] = {
     {"upgrade", CourseItem::Kind::Upgrade, 2, 0},   {"end", CourseItem::Kind::End, 1, 0},
 };
 
-const KindInfo* FindKind(std::string_view name) {
-    for (const KindInfo& k : kKinds)
-        if (name == k.name) return &k;
-    return nullptr;
-}
-
-std::string KnownKinds() {
-    std::string out;
-    for (const KindInfo& k : kKinds) out += (out.empty() ? "" : ", ") + std::string(k.name);
-    return out;
-}
-
-bool ReadNumbers(const Json& j, std::size_t from, std::vector<float>& out, LoadContext& ctx) {
-    for (std::size_t i = from; i < j.size(); ++i) {
-        vuvad::PathScope s(ctx, std::to_string(i));
-        float f = 0;
-        if (!ctx.ReadFloat(j[i], f)) return false;
-        out.push_back(f);
-    }
-    return true;
-}
+constexpr vuvad::KindTable<KindInfo> kKindTable{kKinds};
 
 bool WholeNumber(float v) { return std::floor(v) == v; }
 
@@ -75,9 +56,7 @@ Json Hard(Json piece) {
 }  // namespace
 
 const char* CourseItemKindName(CourseItem::Kind kind) {
-    for (const KindInfo& k : kKinds)
-        if (k.kind == kind) return k.name;
-    return "?";
+    return kKindTable.NameOf(kind);
 }
 
 // ---- reading ----
@@ -95,7 +74,7 @@ void vuvad::FieldCodec<GameData::MyScripts::CourseSegment>::Read(const Json& j,
     }
     const std::string kind = j[0].get<std::string>();
     std::vector<float> n;
-    if (!GameData::MyScripts::ReadNumbers(j, 1, n, ctx)) return;
+    if (!vuvad::ReadNumbersAfterKind(j, n, ctx)) return;
     if (kind == "flat") {
         out.kind = CourseSegment::Kind::Flat;
         if (n.size() != 1 || n[0] <= 0 || n[0] > CourseLimits::kMaxFlatLength)
@@ -122,25 +101,19 @@ void vuvad::FieldCodec<GameData::MyScripts::CourseItem>::Read(const Json& j, Gam
     using GameData::MyScripts::CourseItem;
     using GameData::MyScripts::CourseLimits;
     if (!j.is_array() || j.empty() || !j[0].is_string()) {
-        ctx.Error("a course item is [kind, numbers...] with kind one of " + GameData::MyScripts::KnownKinds());
+        ctx.Error("a course item is [kind, numbers...] with kind one of " + GameData::MyScripts::kKindTable.Names());
         return;
     }
     std::string name = j[0].get<std::string>();
     out.hard = !name.empty() && name[0] == '+';
     if (out.hard) name.erase(0, 1);
-    const auto* info = GameData::MyScripts::FindKind(name);
+    const auto* info = GameData::MyScripts::kKindTable.Find(name);
     if (!info) {
-        ctx.Error("unknown course item '" + name + "' (" + GameData::MyScripts::KnownKinds() + ")");
+        ctx.Error("unknown course item '" + name + "' (" + GameData::MyScripts::kKindTable.Names() + ")");
         return;
     }
     std::vector<float> n;
-    if (!GameData::MyScripts::ReadNumbers(j, 1, n, ctx)) return;
-    if (static_cast<int>(n.size()) < info->required || static_cast<int>(n.size()) > info->required + info->optional) {
-        ctx.Error("'" + name + "' takes " + std::to_string(info->required) +
-                  (info->optional ? " to " + std::to_string(info->required + info->optional) : std::string()) +
-                  " number(s), found " + std::to_string(n.size()));
-        return;
-    }
+    if (!GameData::MyScripts::kKindTable.ReadNumbers(j, *info, n, ctx)) return;
     out.kind = info->kind;
     // Positions first: [x, z] for placed pieces, [z] for pieces across the road.
     const bool placed = n.size() >= 2 && out.kind != CourseItem::Kind::Wall && info->required >= 2;

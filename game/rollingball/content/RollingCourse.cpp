@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KindTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Mathf.h"
@@ -45,24 +46,12 @@ constexpr KindInfo kKinds[] = {
     {"finish", Kind::Finish, 0, 0},
 };
 
-const KindInfo* FindKind(std::string_view name) {
-    for (const KindInfo& k : kKinds)
-        if (name == k.name) return &k;
-    return nullptr;
-}
-
-std::string KnownKinds() {
-    std::string out;
-    for (const KindInfo& k : kKinds) out += (out.empty() ? "" : ", ") + std::string(k.name);
-    return out;
-}
+constexpr vuvad::KindTable<KindInfo> kKindTable{kKinds};
 
 }  // namespace
 
 const char* CoursePieceKindName(Kind kind) {
-    for (const KindInfo& k : kKinds)
-        if (k.kind == kind) return k.name;
-    return "?";
+    return kKindTable.NameOf(kind);
 }
 
 }  // namespace RollingBall::MyScripts
@@ -71,30 +60,17 @@ void vuvad::FieldCodec<RollingBall::MyScripts::CoursePiece>::Read(const Json& j,
                                                                  LoadContext& ctx) {
     using namespace RollingBall::MyScripts;
     if (!j.is_array() || j.empty() || !j[0].is_string()) {
-        ctx.Error("a course piece is [kind, numbers...] with kind one of " + KnownKinds());
+        ctx.Error("a course piece is [kind, numbers...] with kind one of " + kKindTable.Names());
         return;
     }
     const std::string name = j[0].get<std::string>();
-    const KindInfo* info = FindKind(name);
+    const KindInfo* info = kKindTable.Find(name);
     if (!info) {
-        ctx.Error("unknown course piece '" + name + "' (" + KnownKinds() + ")");
+        ctx.Error("unknown course piece '" + name + "' (" + kKindTable.Names() + ")");
         return;
     }
     out.kind = info->kind;
-    out.n.clear();
-    for (std::size_t i = 1; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            vuvad::PathScope s(ctx, std::to_string(i));
-            vuvad::detail::ExpectKind(ctx, "a number", j[i]);
-            return;
-        }
-        out.n.push_back(j[i].get<float>());
-    }
-    const int count = static_cast<int>(out.n.size());
-    if (count < info->required || count > info->required + info->optional)
-        ctx.Error("'" + name + "' takes " + std::to_string(info->required) +
-                  (info->optional ? " to " + std::to_string(info->required + info->optional) : std::string()) +
-                  " number(s), found " + std::to_string(count));
+    kKindTable.ReadNumbers(j, *info, out.n, ctx);
 }
 
 namespace RollingBall::MyScripts {

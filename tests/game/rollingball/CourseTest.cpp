@@ -57,10 +57,11 @@ TEST_F(RollingWorld, BrokenCoursesAreReportedByWhatIsWrong) {
         EXPECT_NE(Problems(*course).find(c.problem), std::string::npos) << c.pieces.dump() << "\n" << Problems(*course);
     }
     std::vector<vuvad::LoadError> errors;
-    Read(J::array({J{"loop", 3}, J{"road"}}), errors);
-    ASSERT_EQ(errors.size(), 2u);
+    Read(J::array({J{"loop", 3}, J{"road"}, J{"road", 1e39}}), errors);
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].message.find("unknown course piece 'loop'"), std::string::npos);
     EXPECT_NE(errors[1].message.find("'road' takes 1 to 2"), std::string::npos);
+    EXPECT_NE(errors[2].message.find("within a float's range"), std::string::npos) << "not an endless road";
 }
 
 TEST_F(RollingWorld, TheShippedCoursesPassTheirCheckAndHoldEveryCourseElement) {
