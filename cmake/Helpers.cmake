@@ -7,14 +7,41 @@ function(vuvad_library name)
   set_property(GLOBAL PROPERTY VUVAD_LIB_${name}_LINKS ${ARG_DEPS})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    vuvad_registered_types(${name} generated)
+    add_library(${name} STATIC ${srcs} ${generated})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# vuvad_registered_types(LIBRARY OUT_VAR): the registration of the types the current folder's headers
+# mark with VUVAD_TYPE, as vuvad::registered::LIBRARY() declared in "registered/LIBRARY.h". The source
+# is written at build time, whenever a header changes; OUT_VAR gets the files to compile.
+function(vuvad_registered_types name out)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(dir ${CMAKE_BINARY_DIR}/generated/registered)
+  set(header ${dir}/${name}.h)
+  set(text "#pragma once\n\nnamespace vuvad::registered {\n// Registers every type ${name} marks with VUVAD_TYPE (once per process).\nvoid ${name}();\n}  // namespace vuvad::registered\n")
+  if(EXISTS ${header})
+    file(READ ${header} old)
+  endif()
+  if(NOT "${old}" STREQUAL "${text}")
+    file(WRITE ${header} "${text}")
+  endif()
+  list(JOIN headers "\n" listed)
+  file(CONFIGURE OUTPUT ${dir}/${name}.headers CONTENT "${listed}\n")
+  list(TRANSFORM headers PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE inputs)
+  add_custom_command(
+    OUTPUT ${dir}/${name}.cpp
+    COMMAND ${CMAKE_COMMAND} -DLIBRARY=${name} -DLIST=${dir}/${name}.headers -DSOURCE_ROOT=${CMAKE_SOURCE_DIR}
+            -DOUT=${dir}/${name}.cpp -P ${CMAKE_SOURCE_DIR}/cmake/RegisteredTypes.cmake
+    DEPENDS ${inputs} ${dir}/${name}.headers ${CMAKE_SOURCE_DIR}/cmake/RegisteredTypes.cmake
+    COMMENT "Collecting the registered types of ${name}")
+  set(${out} ${header} ${dir}/${name}.cpp PARENT_SCOPE)
 endfunction()
 
 # vuvad_test(NAME LABEL DEPS...): a GoogleTest program from every .cpp in the current folder.

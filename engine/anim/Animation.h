@@ -40,6 +40,7 @@ private:
     bool playing_ = false;
     ClipBinding binding_;
 };
+VUVAD_TYPE(Animation, "Animation");
 
 }  // namespace vuvad
 

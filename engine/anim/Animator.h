@@ -128,6 +128,7 @@ private:
     std::vector<std::string> triggers_;
     ClipBinding binding_;
 };
+VUVAD_TYPE(Animator, "Animator");
 
 }  // namespace vuvad
 

@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorSystem.h"
+#include "registered/vuvad_anim.h"
 
 #include <algorithm>
 
@@ -37,9 +38,7 @@ void InstallAnimation(Engine& engine) {
 }
 
 void RegisterAnimTypes() {
-    auto& registry = TypeRegistry::Instance();
-    registry.Register<Animator>("Animator");
-    registry.Register<Animation>("Animation");
+    vuvad::registered::vuvad_anim();
     Resources::RegisterLoader<TransformClip>(
         [](const std::string& name, std::string* error) { return TransformClip::Load(name, error); });
 }

@@ -67,6 +67,7 @@ private:
     std::vector<Sound> oneShots_;
     bool paused_ = false;
 };
+VUVAD_TYPE(AudioSource, "AudioSource");
 
 // The ears of the scene. Its volume and pause are global: one listener hears every source.
 class AudioListener : public Behaviour {
@@ -78,6 +79,7 @@ public:
 
     static void Describe(TypeBuilder<AudioListener>&) {}
 };
+VUVAD_TYPE(AudioListener, "AudioListener");
 
 namespace detail {
 const std::vector<AudioSource*>& AudioSources();

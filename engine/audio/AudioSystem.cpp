@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSystem.h"
+#include "registered/vuvad_audio.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -70,9 +71,7 @@ AudioSystem& InstallAudio(Engine& engine, std::unique_ptr<AudioBackend> backend)
 }
 
 void RegisterAudioTypes() {
-    auto& registry = TypeRegistry::Instance();
-    registry.Register<AudioSource>("AudioSource");
-    registry.Register<AudioListener>("AudioListener");
+    vuvad::registered::vuvad_audio();
     RegisterAudioClipLoader();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/CoreTypes.h"
+#include "registered/vuvad_core.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneData.h"
@@ -16,7 +17,7 @@ void RegisterCoreTypes() {
     TypeInfo& go = registry.Register<GameObject>("GameObject");
     TypeBuilder<GameObject> builder(go);
     GameObjectOps::Describe(builder);
-    registry.Register<Transform>("Transform");
+    vuvad::registered::vuvad_core();
     SceneData::RegisterPrefabLoader();
 }
 

@@ -92,5 +92,6 @@ private:
     mutable WorldPose world_{};   // the last world pose worked out, and the version it is for
     mutable std::uint64_t worldAt_ = 0;
 };
+VUVAD_TYPE(Transform, "Transform");
 
 }  // namespace vuvad

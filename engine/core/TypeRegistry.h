@@ -85,6 +85,21 @@ struct TypeInfo {
 template <class T>
 class TypeBuilder;
 
+// Registers a class under the name data knows it by. Written once, on one line at namespace scope
+// beside the class in its header:
+//
+//     VUVAD_TYPE(Ball, "Ball");
+//
+// The build collects a library's lines into vuvad::registered::<library>() (in the generated
+// "registered/<library>.h"), which the library's set-up calls: no second list names the type, and a
+// type only data refers to cannot be left out by the linker. A base class named here is registered
+// before the classes that inherit it, whatever the order of the lines.
+#define VUVAD_TYPE(Type, name) \
+    [[maybe_unused]] constexpr const char* VuvadTypeName(std::type_identity<Type>) { return name; }
+
+template <class T>
+concept NamedType = requires { { VuvadTypeName(std::type_identity<T>{}) } -> std::same_as<const char*>; };
+
 // Every component class registers once; this is the only place strings find code.
 class TypeRegistry {
 public:
@@ -161,6 +176,7 @@ public:
     template <class Base>
     TypeBuilder& Inherits() {
         static_assert(std::is_base_of_v<Base, T>);
+        if constexpr (NamedType<Base>) TypeRegistry::Instance().Register<Base>(VuvadTypeName(std::type_identity<Base>{}));
         info_.base = TypeRegistry::Instance().Get<Base>();
         if (!info_.base) info_.base = &TypeRegistry::Record<Base>();
         info_.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };

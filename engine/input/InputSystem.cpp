@@ -1,4 +1,5 @@
 #include "engine/input/InputSystem.h"
+#include "registered/vuvad_input.h"
 
 #include <algorithm>
 
@@ -190,10 +191,7 @@ InputSystem& InstallInput(Engine& engine) {
 }
 
 void RegisterInputTypes() {
-    auto& registry = TypeRegistry::Instance();
-    registry.Register<TouchPad>("TouchPad");
-    registry.Register<Joystick>("Joystick");
-    registry.Register<LeanTouch>("LeanTouch");
+    vuvad::registered::vuvad_input();
 }
 
 }  // namespace vuvad

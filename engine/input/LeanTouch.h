@@ -62,5 +62,6 @@ public:
     static void UpdateFingers(const std::vector<Touch>& touches, float unscaledDelta);
     static void Reset();
 };
+VUVAD_TYPE(LeanTouch, "LeanTouch");
 
 }  // namespace vuvad

@@ -41,6 +41,7 @@ private:
     float horizontal_ = 0, vertical_ = 0;
     int fingerId_ = -1;
 };
+VUVAD_TYPE(TouchPad, "TouchPad");
 
 // An on-screen stick. A finger that lands in `area` grabs it; the handle's offset from the centre
 // (where the finger landed when `floating`, else the area's centre), divided by `handleRange`
@@ -80,5 +81,6 @@ private:
     Vector2 center_;
     int fingerId_ = -1;
 };
+VUVAD_TYPE(Joystick, "Joystick");
 
 }  // namespace vuvad

@@ -38,5 +38,6 @@ private:
     CollisionFlags collisionFlags_ = CollisionFlags::None;
     Vector3 velocity_;
 };
+VUVAD_TYPE(CharacterController, "CharacterController");
 
 }  // namespace vuvad

@@ -84,6 +84,7 @@ private:
     bool isTrigger_ = false;
     std::unique_ptr<physics_detail::ColliderState> state_;
 };
+VUVAD_TYPE(Collider, "Collider");
 
 class SphereCollider final : public Collider {
 public:
@@ -101,6 +102,7 @@ public:
 
     static void Describe(TypeBuilder<SphereCollider>& t);
 };
+VUVAD_TYPE(SphereCollider, "SphereCollider");
 
 class BoxCollider final : public Collider {
 public:
@@ -116,6 +118,7 @@ public:
 
     static void Describe(TypeBuilder<BoxCollider>& t);
 };
+VUVAD_TYPE(BoxCollider, "BoxCollider");
 
 // A capsule along the local x (direction 0), y (1) or z (2) axis; height counts the end caps.
 class CapsuleCollider final : public Collider {
@@ -136,6 +139,7 @@ public:
 
     static void Describe(TypeBuilder<CapsuleCollider>& t);
 };
+VUVAD_TYPE(CapsuleCollider, "CapsuleCollider");
 
 // A mesh: either a built-in one by name ("box"/"cube", "plane" (10 x 10 in x-z), "quad" (1 x 1 in
 // x-y)) or vertices with triangles (three indices each). A concave mesh collides only as a static
@@ -154,5 +158,6 @@ public:
 
     static void Describe(TypeBuilder<MeshCollider>& t);
 };
+VUVAD_TYPE(MeshCollider, "MeshCollider");
 
 }  // namespace vuvad

@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsModule.h"
+#include "registered/vuvad_physics.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/WorldHash.h"
@@ -13,13 +14,7 @@ namespace vuvad {
 void RegisterPhysicsTypes() {
     auto& registry = TypeRegistry::Instance();
     if (!registry.Get<Collider>()) {
-        registry.Register<Collider>("Collider");
-        registry.Register<SphereCollider>("SphereCollider");
-        registry.Register<BoxCollider>("BoxCollider");
-        registry.Register<CapsuleCollider>("CapsuleCollider");
-        registry.Register<MeshCollider>("MeshCollider");
-        registry.Register<CharacterController>("CharacterController");
-        registry.Register<Rigidbody>("Rigidbody");
+        vuvad::registered::vuvad_physics();
         AddToWorldHash<Rigidbody>([](const Rigidbody& body, StateHasher& h) {
             h.Vec(body.position());
             h.Quat(body.rotation());

@@ -106,5 +106,6 @@ private:
     void AddLinear(Vector3 amount, ForceMode mode);
     std::unique_ptr<physics_detail::BodyState> state_;
 };
+VUVAD_TYPE(Rigidbody, "Rigidbody");
 
 }  // namespace vuvad

@@ -78,5 +78,6 @@ private:
     std::vector<float> layerCullDistances_;  // as the data gave it; read through CullDistance
     float aspectOverride_ = 0.0f;
 };
+VUVAD_TYPE(Camera, "Camera");
 
 }  // namespace vuvad

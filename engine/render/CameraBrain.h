@@ -40,6 +40,7 @@ private:
     float blendDuration_ = 0.0f;
     CameraState output_;
 };
+VUVAD_TYPE(CameraBrain, "CameraBrain");
 
 // Steps every enabled virtual camera, then every brain, once per frame after the late updates.
 // Install it after the systems that move things in AfterLateUpdate (tweens, animators), so the

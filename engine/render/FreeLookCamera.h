@@ -76,6 +76,7 @@ private:
     Vector3 lastFollowPosition_;
     float lastHeading_ = 0.0f;
 };
+VUVAD_TYPE(FreeLookCamera, "FreeLookCamera");
 
 }  // namespace vuvad
 

@@ -20,6 +20,7 @@ public:
 protected:
     void OnEffectiveEnabledChanged(bool enabled) override;
 };
+VUVAD_TYPE(Light, "Light");
 
 }  // namespace vuvad
 

@@ -37,6 +37,7 @@ private:
     bool CheckIndex(int index, const char* what) const;
     std::vector<Vector3> positions_;
 };
+VUVAD_TYPE(LineRenderer, "LineRenderer");
 
 // The path an object left over the last `time` seconds, recorded by the render system after the
 // late updates: a new point whenever the object moved minVertexDistance from the last one. The
@@ -72,5 +73,6 @@ protected:
 private:
     std::vector<Point> points_;
 };
+VUVAD_TYPE(TrailRenderer, "TrailRenderer");
 
 }  // namespace vuvad

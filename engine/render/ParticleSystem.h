@@ -84,6 +84,7 @@ private:
     float cycleTime_ = 0.0f;
     float emitCarry_ = 0.0f;
 };
+VUVAD_TYPE(ParticleSystem, "ParticleSystem");
 
 }  // namespace vuvad
 

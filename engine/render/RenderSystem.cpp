@@ -1,4 +1,5 @@
 #include "engine/render/RenderSystem.h"
+#include "registered/vuvad_render.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -26,19 +27,7 @@ void RenderSystem::AfterLateUpdate(float deltaTime) {
 void RegisterRenderTypes() {
     auto& registry = TypeRegistry::Instance();
     if (registry.Get<Camera>()) return;
-    registry.Register<Camera>("Camera");
-    registry.Register<CameraBrain>("CameraBrain");
-    registry.Register<VirtualCameraBase>("VirtualCameraBase");
-    registry.Register<VirtualCamera>("VirtualCamera");
-    registry.Register<FreeLookCamera>("FreeLookCamera");
-    registry.Register<Renderer>("Renderer");
-    registry.Register<MeshRenderer>("MeshRenderer");
-    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    registry.Register<LineRenderer>("LineRenderer");
-    registry.Register<TrailRenderer>("TrailRenderer");
-    registry.Register<TextMesh3D>("TextMesh3D");
-    registry.Register<ParticleSystem>("ParticleSystem");
-    registry.Register<Light>("Light");
+    vuvad::registered::vuvad_render();
     Resources::RegisterLoader<Material>(&Material::Load);
     Resources::RegisterLoader<Texture>(&Texture::Load);
     Resources::RegisterLoader<Sprite>(&Sprite::Load);

@@ -56,6 +56,7 @@ protected:
 private:
     MaterialSlots materials_;
 };
+VUVAD_TYPE(Renderer, "Renderer");
 
 // A mesh drawn with the renderer's materials (one per submesh; the engine's meshes have one).
 // `mesh` in data is a built-in shape ("Sphere", "Cube", "Cylinder", "Capsule", "Plane", "Quad") or
@@ -72,6 +73,7 @@ public:
 protected:
     void OnEffectiveEnabledChanged(bool enabled) override;
 };
+VUVAD_TYPE(MeshRenderer, "MeshRenderer");
 
 // A mesh deformed by blend-shape weights (0..100 per shape; other values extrapolate).
 class SkinnedMeshRenderer final : public Renderer {
@@ -100,6 +102,7 @@ private:
     std::vector<float> weights_;  // may be shorter than the mesh's shape list: missing ones are 0
     std::uint64_t deformVersion_ = 1;
 };
+VUVAD_TYPE(SkinnedMeshRenderer, "SkinnedMeshRenderer");
 
 }  // namespace vuvad
 

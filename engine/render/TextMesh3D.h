@@ -43,6 +43,7 @@ public:
 protected:
     void OnEffectiveEnabledChanged(bool enabled) override;
 };
+VUVAD_TYPE(TextMesh3D, "TextMesh3D");
 
 }  // namespace vuvad
 

@@ -77,6 +77,7 @@ private:
     bool stateValid_ = false;
     std::uint64_t activationOrder_ = 0;
 };
+VUVAD_TYPE(VirtualCameraBase, "VirtualCameraBase");
 
 // The fraction of the remaining distance to cover this frame so that 99% of a step is covered
 // after `dampTime` seconds; 1 when dampTime is 0 or less.
@@ -97,6 +98,7 @@ protected:
     void ComputeBody(CameraState& state, float deltaTime, bool damp) override;
     void ComputeAim(CameraState& state, float deltaTime, bool damp) override;
 };
+VUVAD_TYPE(VirtualCamera, "VirtualCamera");
 
 // The active-and-enabled virtual camera of highest priority (latest activation on a tie); null when
 // none is active.

@@ -41,5 +41,6 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
 };
+VUVAD_TYPE(Button, "Button");
 
 }  // namespace vuvad

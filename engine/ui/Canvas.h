@@ -39,6 +39,7 @@ private:
     std::uint64_t serial_ = 0;
     float laidOutScale_ = 0;  // the scale factor of the last full layout
 };
+VUVAD_TYPE(Canvas, "Canvas");
 
 // How a root canvas maps canvas units to screen pixels.
 class CanvasScaler final : public Behaviour {
@@ -60,12 +61,14 @@ public:
 
     static void Describe(TypeBuilder<CanvasScaler>& t);
 };
+VUVAD_TYPE(CanvasScaler, "CanvasScaler");
 
 // Clips what lies under it to its rectangle: pointers outside it reach nothing inside.
 class RectMask2D final : public Behaviour {
 public:
     static void Describe(TypeBuilder<RectMask2D>&) {}
 };
+VUVAD_TYPE(RectMask2D, "RectMask2D");
 
 }  // namespace vuvad
 

@@ -44,6 +44,7 @@ public:
 protected:
     Graphic() = default;
 };
+VUVAD_TYPE(Graphic, "Graphic");
 
 class Image final : public Graphic {
 public:
@@ -70,6 +71,7 @@ public:
 private:
     float fillAmount_ = 1.0f;
 };
+VUVAD_TYPE(Image, "Image");
 
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -92,6 +94,7 @@ public:
 
     static void Describe(TypeBuilder<Text>& t);
 };
+VUVAD_TYPE(Text, "Text");
 
 }  // namespace vuvad
 

@@ -58,5 +58,6 @@ private:
     bool dragging_ = false;
     float dragStartX_ = 0.0f, dragStartScroll_ = 0.0f;
 };
+VUVAD_TYPE(PageCarousel, "PageCarousel");
 
 }  // namespace vuvad

@@ -78,6 +78,7 @@ private:
     float writtenX_ = 0.0f, writtenY_ = 0.0f;
     bool synced_ = false;
 };
+VUVAD_TYPE(RectTransform, "RectTransform");
 
 // The object's rectangle, added when missing.
 RectTransform& RequireRectTransform(GameObject& object);

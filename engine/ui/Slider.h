@@ -55,6 +55,7 @@ private:
     float value_ = 0.0f;
     Vector2 grabOffset_;
 };
+VUVAD_TYPE(Slider, "Slider");
 
 }  // namespace vuvad
 

@@ -1,4 +1,5 @@
 #include "engine/ui/Ui.h"
+#include "registered/vuvad_ui.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -11,20 +12,7 @@
 
 namespace vuvad {
 
-void RegisterUiTypes() {
-    auto& registry = TypeRegistry::Instance();
-    if (registry.Get<RectTransform>()) return;
-    registry.Register<RectTransform>("RectTransform");
-    registry.Register<Canvas>("Canvas");
-    registry.Register<CanvasScaler>("CanvasScaler");
-    registry.Register<RectMask2D>("RectMask2D");
-    registry.Register<Graphic>("Graphic");  // before its subclasses, which inherit its fields
-    registry.Register<Image>("Image");
-    registry.Register<Text>("Text");
-    registry.Register<Button>("Button");
-    registry.Register<Slider>("Slider");
-    registry.Register<PageCarousel>("PageCarousel");
-}
+void RegisterUiTypes() { vuvad::registered::vuvad_ui(); }
 
 UIInputSystem& InstallUi(Engine& engine) {
     RegisterUiTypes();

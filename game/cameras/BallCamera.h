@@ -21,5 +21,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<BallCamera>& t);
 };
+VUVAD_TYPE(BallCamera, "BallCamera");
 
 }  // namespace GameData::MyScripts

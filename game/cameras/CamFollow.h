@@ -29,5 +29,6 @@ public:
 private:
     void PlaceBehind();
 };
+VUVAD_TYPE(CamFollow, "CamFollow");
 
 }  // namespace GameData::MyScripts

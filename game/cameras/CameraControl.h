@@ -40,5 +40,6 @@ private:
     float FieldOfViewBackup = 60.0f;
     bool AllowtoSwitch = false;
 };
+VUVAD_TYPE(CameraControl, "CameraControl");
 
 }  // namespace GameData::MyScripts

@@ -20,6 +20,7 @@ public:
 
     static void Describe(vuvad::TypeBuilder<CameraCulling>& t);
 };
+VUVAD_TYPE(CameraCulling, "CameraCulling");
 
 // Holds one flag for scenes that mark a camera side; it has no behaviour.
 class MoveCam : public vuvad::Behaviour {
@@ -27,5 +28,6 @@ public:
     bool RightSide = false;
     static void Describe(vuvad::TypeBuilder<MoveCam>& t) { t.Field("RightSide", &MoveCam::RightSide); }
 };
+VUVAD_TYPE(MoveCam, "MoveCam");
 
 }  // namespace GameData::MyScripts

@@ -20,5 +20,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<CameraFollow>& t);
 };
+VUVAD_TYPE(CameraFollow, "CameraFollow");
 
 }  // namespace GameData::MyScripts

@@ -1,4 +1,5 @@
 #include "game/cameras/CameraTypes.h"
+#include "registered/vuvad_game_cameras.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/cameras/BallCamera.h"
@@ -12,16 +13,7 @@
 namespace GameData::MyScripts {
 
 void RegisterCameraTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<PerfectCameraController>("PerfectCameraController");
-    r.Register<CameraController>("CameraController");
-    r.Register<CamFollow>("CamFollow");
-    r.Register<BallCamera>("BallCamera");
-    r.Register<CameraControl>("CameraControl");
-    r.Register<CameraFollow>("CameraFollow");
-    r.Register<CameraCulling>("CameraCulling");
-    r.Register<Cameralock>("Cameralock");
-    r.Register<MoveCam>("MoveCam");
+    vuvad::registered::vuvad_game_cameras();
 }
 
 }  // namespace GameData::MyScripts

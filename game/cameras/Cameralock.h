@@ -15,5 +15,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<Cameralock>& t) { t.Field("m_XPosition", &Cameralock::m_XPosition); }
 };
+VUVAD_TYPE(Cameralock, "Cameralock");
 
 }  // namespace GameData::MyScripts

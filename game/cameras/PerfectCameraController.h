@@ -64,6 +64,7 @@ protected:
 private:
     static inline vuvad::Ref<PerfectCameraController> instance_;
 };
+VUVAD_TYPE(PerfectCameraController, "PerfectCameraController");
 
 // The same camera with a few differences: live framing values move towards requested ones at a
 // fixed rate, and it can only look at the target or only follow it.
@@ -92,5 +93,6 @@ protected:
 private:
     static inline vuvad::Ref<CameraController> instance_;
 };
+VUVAD_TYPE(CameraController, "CameraController");
 
 }  // namespace GameData::MyScripts

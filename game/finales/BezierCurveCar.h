@@ -39,5 +39,6 @@ public:
     static vuvad::Vector3 CurvePoint(vuvad::Vector3 p0, vuvad::Vector3 p1, vuvad::Vector3 p2, float t);
     static void Describe(vuvad::TypeBuilder<BezierCurveCar>& t);
 };
+VUVAD_TYPE(BezierCurveCar, "BezierCurveCar");
 
 }  // namespace GameData::MyScripts

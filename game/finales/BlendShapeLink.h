@@ -23,5 +23,6 @@ public:
 private:
     float applied_ = -1.0f;
 };
+VUVAD_TYPE(BlendShapeLink, "BlendShapeLink");
 
 }  // namespace GameData::MyScripts

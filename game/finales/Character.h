@@ -65,6 +65,7 @@ private:
     bool ended_ = false;
     bool dead_ = false;
 };
+VUVAD_TYPE(Character, "Character");
 
 }  // namespace GameData::MyScripts
 

@@ -33,11 +33,13 @@ public:
 
     static void Describe(vuvad::TypeBuilder<DropGlassDown>& t);
 };
+VUVAD_TYPE(DropGlassDown, "DropGlassDown");
 
 // Marks a shard of a glass pane.
 class GlassPiece : public vuvad::Behaviour {
 public:
     static void Describe(vuvad::TypeBuilder<GlassPiece>&) {}
 };
+VUVAD_TYPE(GlassPiece, "GlassPiece");
 
 }  // namespace GameData::MyScripts

@@ -36,5 +36,6 @@ private:
     vuvad::Routine Lerp(int index, vuvad::Ref<vuvad::GameObject> ball);
     vuvad::RoutineHandle lerp_;
 };
+VUVAD_TYPE(EndingGlassRotate, "EndingGlassRotate");
 
 }  // namespace GameData::MyScripts

@@ -14,5 +14,6 @@ public:
 protected:
     bool SlotCleared(const vuvad::GameObject& slot) const override;
 };
+VUVAD_TYPE(EndingWithBlocks, "EndingWithBlocks");
 
 }  // namespace GameData::MyScripts

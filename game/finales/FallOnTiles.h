@@ -47,5 +47,6 @@ public:
 private:
     vuvad::Routine Vibrating();
 };
+VUVAD_TYPE(FallOnTiles, "FallOnTiles");
 
 }  // namespace GameData::MyScripts

@@ -1,4 +1,5 @@
 #include "game/finales/FinalesTypes.h"
+#include "registered/vuvad_game_finales.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/finales/BezierCurveCar.h"
@@ -14,21 +15,7 @@
 namespace GameData::MyScripts {
 
 void RegisterFinalesTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<EndingGlassRotate>("EndingGlassRotate");
-    r.Register<DropGlassDown>("DropGlassDown");
-    r.Register<GlassPiece>("GlassPiece");
-    r.Register<EndingWithBlocks>("EndingWithBlocks");
-    r.Register<PinsHandler>("PinsHandler");
-    r.Register<PinsAttackDealer>("PinsAttackDealer");
-    r.Register<Parking>("Parking");
-    r.Register<ParkingSensor>("ParkingSensor");
-    r.Register<MarblesScene>("MarblesScene");
-    r.Register<Character>("Character");
-    r.Register<BezierCurveCar>("BezierCurveCar");
+    vuvad::registered::vuvad_game_finales();
 }
 
 }  // namespace GameData::MyScripts

@@ -44,5 +44,6 @@ private:
     vuvad::Routine Sequence();
     void SetBlendShapes(float weight);
 };
+VUVAD_TYPE(JumpOnEnd, "JumpOnEnd");
 
 }  // namespace GameData::MyScripts

@@ -45,5 +45,6 @@ public:
 private:
     PerfectCameraController* Camera();
 };
+VUVAD_TYPE(MarblesScene, "MarblesScene");
 
 }  // namespace GameData::MyScripts

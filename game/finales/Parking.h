@@ -29,6 +29,7 @@ public:
 private:
     bool Known(int index) const;
 };
+VUVAD_TYPE(Parking, "Parking");
 
 // One sensor of a parking bay: covered while an object tagged `tagToDetect` is inside its trigger.
 class ParkingSensor : public vuvad::Behaviour {
@@ -42,5 +43,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<ParkingSensor>& t);
 };
+VUVAD_TYPE(ParkingSensor, "ParkingSensor");
 
 }  // namespace GameData::MyScripts

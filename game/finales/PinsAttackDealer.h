@@ -29,5 +29,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<PinsAttackDealer>& t);
 };
+VUVAD_TYPE(PinsAttackDealer, "PinsAttackDealer");
 
 }  // namespace GameData::MyScripts

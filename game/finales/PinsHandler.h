@@ -14,5 +14,6 @@ public:
 protected:
     bool SlotCleared(const vuvad::GameObject& slot) const override;
 };
+VUVAD_TYPE(PinsHandler, "PinsHandler");
 
 }  // namespace GameData::MyScripts

@@ -31,5 +31,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<PlayerHandOver>& t);
 };
+VUVAD_TYPE(PlayerHandOver, "PlayerHandOver");
 
 }  // namespace GameData::MyScripts

@@ -22,5 +22,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<PowerTile>& t);
 };
+VUVAD_TYPE(PowerTile, "PowerTile");
 
 }  // namespace GameData::MyScripts

@@ -69,6 +69,7 @@ private:
     void SetBlendShapes(float weight);
     void Trigger(const char* name);
 };
+VUVAD_TYPE(StickManController, "StickManController");
 
 // Shows or hides a virtual camera (its object) and moves its priority; null ones are skipped.
 void ShowCamera(vuvad::VirtualCameraBase* cam, bool show);

@@ -1,4 +1,5 @@
 #include "game/finales/StickManFinaleTypes.h"
+#include "registered/vuvad_game_finales.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/finales/BlendShapeLink.h"
@@ -16,18 +17,7 @@
 namespace GameData::MyScripts {
 
 void RegisterStickManFinaleTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<StickManController>("StickManController");
-    r.Register<TilesBreaker>("TilesBreaker");
-    r.Register<PowerTile>("PowerTile");
-    r.Register<StickManTextureSetting>("StickManTextureSetting");
-    r.Register<JumpOnEnd>("JumpOnEnd");
-    r.Register<FallOnTiles>("FallOnTiles");
-    r.Register<TileDetector>("TileDetector");
-    r.Register<TileProperties>("TileProperties");
-    r.Register<Tower>("Tower");
-    r.Register<BlendShapeLink>("BlendShapeLink");
-    r.Register<PlayerHandOver>("PlayerHandOver");
+    vuvad::registered::vuvad_game_finales();
 }
 
 }  // namespace GameData::MyScripts

@@ -24,5 +24,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<StickManTextureSetting>& t);
 };
+VUVAD_TYPE(StickManTextureSetting, "StickManTextureSetting");
 
 }  // namespace GameData::MyScripts

@@ -26,5 +26,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<TileDetector>& t);
 };
+VUVAD_TYPE(TileDetector, "TileDetector");
 
 }  // namespace GameData::MyScripts

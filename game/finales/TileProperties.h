@@ -18,5 +18,6 @@ public:
         t.Field("tile", &TileProperties::tile).Field("cam", &TileProperties::cam).Field("playerPosition", &TileProperties::playerPosition);
     }
 };
+VUVAD_TYPE(TileProperties, "TileProperties");
 
 }  // namespace GameData::MyScripts

@@ -24,5 +24,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<TilesBreaker>& t);
 };
+VUVAD_TYPE(TilesBreaker, "TilesBreaker");
 
 }  // namespace GameData::MyScripts

@@ -41,5 +41,6 @@ private:
     bool IsRow(const vuvad::Transform& t) const;
     static inline vuvad::Ref<Tower> instance_;
 };
+VUVAD_TYPE(Tower, "Tower");
 
 }  // namespace GameData::MyScripts

@@ -1,4 +1,5 @@
 #include "game/geo/EnhancedIPService.h"
+#include "registered/vuvad_game_geo.h"
 
 #include <algorithm>
 #include <exception>
@@ -267,6 +268,8 @@ std::string EnhancedIPService::Masked(std::string text) const {
     return text;
 }
 
-void RegisterEnhancedTypes() { vuvad::TypeRegistry::Instance().Register<EnhancedIPService>("EnhancedIPService"); }
+void RegisterEnhancedTypes() {
+    vuvad::registered::vuvad_game_geo();
+}
 
 }  // namespace game::geo

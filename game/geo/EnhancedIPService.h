@@ -141,6 +141,7 @@ private:
 
     bool lookingUp_ = false;
 };
+VUVAD_TYPE(EnhancedIPService, "EnhancedIPService");
 
 }  // namespace game::geo
 

@@ -28,5 +28,6 @@ public:
             .Operation("StartGame", &GameController::StartGame);
     }
 };
+VUVAD_TYPE(GameController, "GameController");
 
 }  // namespace game::geo

@@ -1,4 +1,5 @@
 #include "game/geo/IPConsensusValidator.h"
+#include "registered/vuvad_game_geo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,7 +386,7 @@ void IPConsensusValidator::LogResult(const MultiAPIVerification& r) const {
 }
 
 void RegisterConsensusTypes() {
-    vuvad::TypeRegistry::Instance().Register<IPConsensusValidator>("IPConsensusValidator");
+    vuvad::registered::vuvad_game_geo();
 }
 
 }  // namespace game::geo

@@ -105,5 +105,6 @@ private:
     int completed_ = 0;
     int total_ = 0;
 };
+VUVAD_TYPE(IPConsensusValidator, "IPConsensusValidator");
 
 }  // namespace game::geo

@@ -1,4 +1,5 @@
 #include "game/geo/IPLocationAndBlock.h"
+#include "registered/vuvad_game_geo.h"
 
 #include <algorithm>
 
@@ -185,6 +186,8 @@ void IPLocationAndBlock::Describe(vuvad::TypeBuilder<IPLocationAndBlock>& t) {
         .Field("geoipDbHost", &IPLocationAndBlock::geoipDbHost);
 }
 
-void RegisterVotingTypes() { vuvad::TypeRegistry::Instance().Register<IPLocationAndBlock>("IPLocationAndBlock"); }
+void RegisterVotingTypes() {
+    vuvad::registered::vuvad_game_geo();
+}
 
 }  // namespace game::geo

@@ -72,5 +72,6 @@ private:
     std::vector<std::pair<std::string, std::string>> _allApiResults;
     std::vector<std::string> _validCityResults;
 };
+VUVAD_TYPE(IPLocationAndBlock, "IPLocationAndBlock");
 
 }  // namespace game::geo

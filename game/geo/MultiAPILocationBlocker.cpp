@@ -1,4 +1,5 @@
 #include "game/geo/MultiAPILocationBlocker.h"
+#include "registered/vuvad_game_geo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -296,9 +297,7 @@ void MultiAPILocationBlocker::Describe(vuvad::TypeBuilder<MultiAPILocationBlocke
 }
 
 void RegisterBlockerTypes() {
-    auto& registry = vuvad::TypeRegistry::Instance();
-    registry.Register<MultiAPILocationBlocker>("MultiAPILocationBlocker");
-    registry.Register<GameController>("GameController");
+    vuvad::registered::vuvad_game_geo();
 }
 
 }  // namespace game::geo

@@ -115,5 +115,6 @@ private:
     std::string finalDecision;
     std::optional<LocationData> finalLocation;
 };
+VUVAD_TYPE(MultiAPILocationBlocker, "MultiAPILocationBlocker");
 
 }  // namespace game::geo

@@ -1,4 +1,5 @@
 #include "game/geo/PreciseGeoValidator.h"
+#include "registered/vuvad_game_geo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -522,7 +523,7 @@ void PreciseGeoValidator::LogMessage(const std::string& message, LogType type) {
 }
 
 void RegisterPreciseTypes() {
-    vuvad::TypeRegistry::Instance().Register<PreciseGeoValidator>("PreciseGeoValidator");
+    vuvad::registered::vuvad_game_geo();
 }
 
 }  // namespace game::geo

@@ -163,6 +163,7 @@ private:
     std::string logBuilder_;
     std::filesystem::path persistentDataPath_;
 };
+VUVAD_TYPE(PreciseGeoValidator, "PreciseGeoValidator");
 
 }  // namespace game::geo
 

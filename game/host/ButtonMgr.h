@@ -37,6 +37,7 @@ public:
 private:
     void OnClick();
 };
+VUVAD_TYPE(ButtonMgr, "ButtonMgr");
 
 }  // namespace game::host
 

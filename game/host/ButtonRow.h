@@ -14,5 +14,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<ButtonRow>& t);
 };
+VUVAD_TYPE(ButtonRow, "ButtonRow");
 
 }  // namespace game::host

@@ -40,5 +40,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<ClickRewardPanel>& t);
 };
+VUVAD_TYPE(ClickRewardPanel, "ClickRewardPanel");
 
 }  // namespace game::host

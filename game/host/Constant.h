@@ -75,6 +75,7 @@ private:
     void changeStateNumber(int num);
     static inline vuvad::Ref<Constant> instance_;
 };
+VUVAD_TYPE(Constant, "Constant");
 
 // The persistent receiver the host calls when a rewarded video has been watched.
 class RewardNode : public vuvad::Behaviour {
@@ -83,5 +84,6 @@ public:
     void RewardSuccess(const std::string& message);
     static void Describe(vuvad::TypeBuilder<RewardNode>& t);
 };
+VUVAD_TYPE(RewardNode, "RewardNode");
 
 }  // namespace game::host

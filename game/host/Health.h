@@ -29,5 +29,6 @@ private:
     void SetLabel(const std::string& childName, const std::string& text);
     void LoadNext();
 };
+VUVAD_TYPE(Health, "Health");
 
 }  // namespace game::host

@@ -1,4 +1,5 @@
 #include "game/host/HealthTypes.h"
+#include "registered/vuvad_game_host.h"
 
 #include <memory>
 
@@ -30,10 +31,7 @@ std::vector<vuvad::LoadError> CheckLangResource() {
 }  // namespace
 
 void RegisterHealthTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<Health>("Health");
-    r.Register<LocalizationText>("LocalizationText");
-    r.Register<LocalizationImage>("LocalizationImage");
+    vuvad::registered::vuvad_game_host();
     vuvad::AddDataCheck(LocalizationManager::ResourceName, &CheckLangResource);
 }
 

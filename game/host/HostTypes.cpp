@@ -1,4 +1,5 @@
 #include "game/host/HostTypes.h"
+#include "registered/vuvad_game_host.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/host/ButtonMgr.h"
@@ -13,16 +14,7 @@
 namespace game::host {
 
 void RegisterHostTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<Constant>("Constant");
-    r.Register<RewardNode>("RewardNode");
-    r.Register<Vollmark::UseOfPrefListner>("UseOfPrefListner");
-    r.Register<ButtonMgr>("ButtonMgr");
-    r.Register<ButtonRow>("ButtonRow");
-    r.Register<OtherPP>("OtherPP");
-    r.Register<OpenYszc>("OpenYszc");
-    r.Register<MusicManager>("MusicManager");
-    r.Register<ClickRewardPanel>("ClickRewardPanel");
+    vuvad::registered::vuvad_game_host();
 }
 
 }  // namespace game::host

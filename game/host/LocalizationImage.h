@@ -21,5 +21,6 @@ public:
 private:
     void Apply();
 };
+VUVAD_TYPE(LocalizationImage, "LocalizationImage");
 
 }  // namespace game::host

@@ -34,5 +34,6 @@ public:
 private:
     void Refresh();
 };
+VUVAD_TYPE(LocalizationText, "LocalizationText");
 
 }  // namespace game::host

@@ -20,5 +20,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<MusicManager>& t);
 };
+VUVAD_TYPE(MusicManager, "MusicManager");
 
 }  // namespace game::host

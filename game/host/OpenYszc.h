@@ -14,5 +14,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<OpenYszc>& t) { t.Field("yszc", &OpenYszc::yszc); }
 };
+VUVAD_TYPE(OpenYszc, "OpenYszc");
 
 }  // namespace game::host

@@ -40,5 +40,6 @@ public:
 private:
     void LoadPolicyText();
 };
+VUVAD_TYPE(OtherPP, "OtherPP");
 
 }  // namespace game::host

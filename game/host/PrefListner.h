@@ -26,5 +26,6 @@ public:
     void SetHandlerAgain();
     static void Describe(vuvad::TypeBuilder<UseOfPrefListner>& t);
 };
+VUVAD_TYPE(UseOfPrefListner, "UseOfPrefListner");
 
 }  // namespace Vollmark

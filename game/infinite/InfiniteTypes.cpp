@@ -1,4 +1,5 @@
 #include "game/infinite/InfiniteTypes.h"
+#include "registered/vuvad_game_infinite.h"
 
 #include "engine/core/DataChecks.h"
 #include "engine/core/TypeRegistry.h"
@@ -13,13 +14,7 @@
 namespace GameData::MyScripts {
 
 void RegisterInfiniteTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<InfinityManager>("InfinityManager");
-    r.Register<PatchHandler>("PatchHandler");
-    r.Register<TriggerToNextPatch>("TriggerToNextPatch");
-    r.Register<SimpleTrigger>("SimpleTrigger");
-    r.Register<MergeInfinityBall>("MergeInfinityBall");
-    r.Register<PlusMinus>("PlusMinus");
+    vuvad::registered::vuvad_game_infinite();
     vuvad::AddDataCheck("patch template", &CheckPatchTemplate);
 }
 

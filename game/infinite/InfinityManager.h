@@ -54,5 +54,6 @@ public:
 private:
     static inline vuvad::Ref<InfinityManager> instance_;
 };
+VUVAD_TYPE(InfinityManager, "InfinityManager");
 
 }  // namespace GameData::MyScripts

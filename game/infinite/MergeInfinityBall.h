@@ -87,5 +87,6 @@ private:
     int IndexOf(int number) const;
     vuvad::Rigidbody* Body() const;
 };
+VUVAD_TYPE(MergeInfinityBall, "MergeInfinityBall");
 
 }  // namespace GameData::MyScripts

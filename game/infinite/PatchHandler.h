@@ -92,5 +92,6 @@ private:
     int piecesFilled_ = 0;
     bool flying_ = false;
 };
+VUVAD_TYPE(PatchHandler, "PatchHandler");
 
 }  // namespace GameData::MyScripts

@@ -31,5 +31,6 @@ public:
 private:
     static MergeInfinityBall* Player();
 };
+VUVAD_TYPE(PlusMinus, "PlusMinus");
 
 }  // namespace GameData::MyScripts

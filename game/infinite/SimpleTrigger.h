@@ -35,5 +35,6 @@ public:
 private:
     bool Detects(const vuvad::GameObject& object) const;
 };
+VUVAD_TYPE(SimpleTrigger, "SimpleTrigger");
 
 }  // namespace GameData::MyScripts

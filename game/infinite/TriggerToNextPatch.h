@@ -15,5 +15,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<TriggerToNextPatch>& t);
 };
+VUVAD_TYPE(TriggerToNextPatch, "TriggerToNextPatch");
 
 }  // namespace GameData::MyScripts

@@ -19,5 +19,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<Ball>& t);
 };
+VUVAD_TYPE(Ball, "Ball");
 
 }  // namespace GameData::MyScripts

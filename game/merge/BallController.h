@@ -78,5 +78,6 @@ private:
     void FollowCameraTarget();
 
 };
+VUVAD_TYPE(BallController, "BallController");
 
 }  // namespace GameData::MyScripts

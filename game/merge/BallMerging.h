@@ -37,5 +37,6 @@ private:
     void SwapVisual();
     void Grow();
 };
+VUVAD_TYPE(BallMerging, "BallMerging");
 
 }  // namespace GameData::MyScripts

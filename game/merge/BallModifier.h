@@ -52,5 +52,6 @@ private:
     void ScaleForLetter();
     void SpecificValueOp(int val) { SetSpecificStringValue(val, character); }
 };
+VUVAD_TYPE(BallModifier, "BallModifier");
 
 }  // namespace GameData::MyScripts

@@ -30,5 +30,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<BallMovement>& t);
 };
+VUVAD_TYPE(BallMovement, "BallMovement");
 
 }  // namespace GameData::MyScripts

@@ -20,5 +20,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<BlocksScatter>& t);
 };
+VUVAD_TYPE(BlocksScatter, "BlocksScatter");
 
 }  // namespace GameData::MyScripts

@@ -18,5 +18,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<Collectable>& t);
 };
+VUVAD_TYPE(Collectable, "Collectable");
 
 }  // namespace GameData::MyScripts

@@ -32,5 +32,6 @@ public:
 private:
     bool Accepts(const vuvad::GameObject& other) const;
 };
+VUVAD_TYPE(ContactRelay, "ContactRelay");
 
 }  // namespace GameData::MyScripts

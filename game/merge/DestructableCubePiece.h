@@ -59,5 +59,6 @@ private:
     vuvad::Routine LetGoOfFallenBoxes();
     bool settling_ = false;
 };
+VUVAD_TYPE(DestructableCubePiece, "DestructableCubePiece");
 
 }  // namespace GameData::MyScripts

@@ -22,5 +22,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<FollowerX>& t);
 };
+VUVAD_TYPE(FollowerX, "FollowerX");
 
 }  // namespace GameData::MyScripts

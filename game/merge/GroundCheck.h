@@ -17,5 +17,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<GroundCheck>& t);
 };
+VUVAD_TYPE(GroundCheck, "GroundCheck");
 
 }  // namespace GameData::MyScripts

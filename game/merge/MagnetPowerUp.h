@@ -51,5 +51,6 @@ private:
     void ShowTimer(bool show, int value);
     vuvad::Routine Countdown();
 };
+VUVAD_TYPE(MagnetPowerUp, "MagnetPowerUp");
 
 }  // namespace GameData::MyScripts

@@ -1,4 +1,5 @@
 #include "game/merge/MergeTypes.h"
+#include "registered/vuvad_game_merge.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/WorldHash.h"
@@ -31,31 +32,7 @@ namespace GameData::MyScripts {
 
 void RegisterMergeTypes() {
     Layers::ConfigureLayers();
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<Ball>("Ball");
-    r.Register<BallModifier>("BallModifier");
-    r.Register<StackLayout>("StackLayout");
-    r.Register<TriangleLayout>("TriangleLayout");
-    r.Register<PlayerBallMerge>("PlayerBallMerge");
-    r.Register<BallMerging>("BallMerging");
-    r.Register<PlayerBallScript>("PlayerBallScript");
-    r.Register<BallController>("BallController");
-    r.Register<BallMovement>("BallMovement");
-    r.Register<Raycasting>("Raycasting");
-    r.Register<PlayerController>("PlayerController");
-    r.Register<PlayerCameraTargetPoint>("PlayerCameraTargetPoint");
-    r.Register<Quillon::Player::PlayerController>("Quillon.Player.PlayerController");
-    r.Register<Quillon::Player::PlayerCameraTargetPoint>("Quillon.Player.PlayerCameraTargetPoint");
-    r.Register<FollowerX>("FollowerX");
-    r.Register<GroundCheck>("GroundCheck");
-    r.Register<WallBreak>("WallBreak");
-    r.Register<DestructableCubePiece>("DestructableCubePiece");
-    r.Register<BlocksScatter>("BlocksScatter");
-    r.Register<PinsScatter>("PinsScatter");
-    r.Register<Pickable>("Pickable");
-    r.Register<Collectable>("Collectable");
-    r.Register<MagnetPowerUp>("MagnetPowerUp");
-    r.Register<ContactRelay>("ContactRelay");
+    vuvad::registered::vuvad_game_merge();
     vuvad::AddToWorldHash<Ball>([](const Ball& ball, vuvad::StateHasher& h) {
         h.Int(ball.GetNumber());
         h.Int(ball.IsBallMerged() ? 1 : 0);

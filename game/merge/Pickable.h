@@ -26,5 +26,6 @@ public:
 private:
     vuvad::Routine PlaceOverTime();
 };
+VUVAD_TYPE(Pickable, "Pickable");
 
 }  // namespace GameData::MyScripts

@@ -20,5 +20,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<PinsScatter>& t);
 };
+VUVAD_TYPE(PinsScatter, "PinsScatter");
 
 }  // namespace GameData::MyScripts

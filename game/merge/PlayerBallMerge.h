@@ -82,5 +82,6 @@ private:
     void HoleObject(vuvad::GameObject* target);
     void ScaleUpObject(vuvad::GameObject* target);
 };
+VUVAD_TYPE(PlayerBallMerge, "PlayerBallMerge");
 
 }  // namespace GameData::MyScripts

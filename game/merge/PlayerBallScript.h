@@ -35,5 +35,6 @@ public:
 private:
     bool ChangeValue(int number);
 };
+VUVAD_TYPE(PlayerBallScript, "PlayerBallScript");
 
 }  // namespace GameData::MyScripts

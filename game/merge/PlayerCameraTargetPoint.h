@@ -27,5 +27,6 @@ public:
 private:
     void ApplyX();
 };
+VUVAD_TYPE(PlayerCameraTargetPoint, "PlayerCameraTargetPoint");
 
 }  // namespace GameData::MyScripts

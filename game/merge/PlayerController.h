@@ -66,5 +66,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<PlayerController>& t);
 };
+VUVAD_TYPE(PlayerController, "PlayerController");
 
 }  // namespace GameData::MyScripts

@@ -20,5 +20,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<PlayerCameraTargetPoint>& t);
 };
+VUVAD_TYPE(PlayerCameraTargetPoint, "Quillon.Player.PlayerCameraTargetPoint");
 
 }  // namespace Quillon::Player

@@ -94,5 +94,6 @@ private:
     void SetStrechObject(vuvad::GameObject* point);
     void PlayerOutObject(vuvad::GameObject* point);
 };
+VUVAD_TYPE(PlayerController, "Quillon.Player.PlayerController");
 
 }  // namespace Quillon::Player

@@ -10,5 +10,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<Raycasting>&) {}
 };
+VUVAD_TYPE(Raycasting, "Raycasting");
 
 }  // namespace GameData::MyScripts

@@ -36,6 +36,7 @@ public:
 private:
     int Wrap(int index) const;
 };
+VUVAD_TYPE(StackLayout, "StackLayout");
 
 // Objects stacked in a triangle in world space, rising by a fixed step per object.
 class TriangleLayout : public vuvad::Behaviour {
@@ -51,5 +52,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<TriangleLayout>& t);
 };
+VUVAD_TYPE(TriangleLayout, "TriangleLayout");
 
 }  // namespace GameData::MyScripts

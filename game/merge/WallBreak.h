@@ -28,5 +28,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<WallBreak>& t);
 };
+VUVAD_TYPE(WallBreak, "WallBreak");
 
 }  // namespace GameData::MyScripts

@@ -60,3 +60,4 @@ public:
     static std::filesystem::path FilePath();
     static void Describe(vuvad::TypeBuilder<Ghost>& t);
 };
+VUVAD_TYPE(Ghost, "Ghost");

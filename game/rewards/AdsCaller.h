@@ -35,5 +35,6 @@ public:
 private:
     static inline vuvad::Ref<AdsCaller> instance_;
 };
+VUVAD_TYPE(AdsCaller, "AdsCaller");
 
 }  // namespace game::rewards

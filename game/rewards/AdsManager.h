@@ -51,6 +51,7 @@ public:
 private:
     static inline vuvad::Ref<AdsManager> instance_;
 };
+VUVAD_TYPE(AdsManager, "AdsManager");
 
 // The second adapter: keeps its operations, calls no SDK.
 class AdmobManager : public vuvad::Behaviour {
@@ -73,6 +74,7 @@ public:
 private:
     static inline vuvad::Ref<AdmobManager> instance_;
 };
+VUVAD_TYPE(AdmobManager, "AdmobManager");
 
 class AppOpenAdCaller : public vuvad::Behaviour {
 public:
@@ -88,5 +90,6 @@ public:
     bool IsAppOpenAdAvailable() const { return false; }
     static void Describe(vuvad::TypeBuilder<AppOpenAdCaller>& t);
 };
+VUVAD_TYPE(AppOpenAdCaller, "AppOpenAdCaller");
 
 }  // namespace game::rewards

@@ -27,5 +27,6 @@ private:
     vuvad::Routine Countdown();
     void Show(int count);
 };
+VUVAD_TYPE(AdsUI, "AdsUI");
 
 }  // namespace game::rewards

@@ -47,5 +47,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<Callbacks>& t);
 };
+VUVAD_TYPE(Callbacks, "Callbacks");
 
 }  // namespace game::rewards

@@ -32,5 +32,6 @@ private:
     vuvad::Routine AskOnce();
     void SetSplashRunning(bool running);
 };
+VUVAD_TYPE(NeutralAgeScreenPanel, "NeutralAgeScreenPanel");
 
 }  // namespace game::rewards

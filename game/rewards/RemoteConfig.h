@@ -34,6 +34,7 @@ public:
 private:
     static inline vuvad::Ref<FirebaseManager> instance_;
 };
+VUVAD_TYPE(FirebaseManager, "FirebaseManager");
 
 class AppmetricaAnalytics {
 public:
@@ -48,6 +49,7 @@ class AppmetricaUsage : public vuvad::Behaviour {
 public:
     void Start() override;
 };
+VUVAD_TYPE(AppmetricaUsage, "AppmetricaUsage");
 
 class AdjustManager : public vuvad::Behaviour {
 public:
@@ -56,7 +58,9 @@ public:
     void Admob(double /*adValue*/) {}
     void AdjustUpdateOption(bool /*isEurArea*/, bool /*isAdsPersonalized*/) {}
 };
+VUVAD_TYPE(AdjustManager, "AdjustManager");
 
 class UmpManager : public vuvad::Behaviour {};
+VUVAD_TYPE(UmpManager, "UmpManager");
 
 }  // namespace game::rewards

@@ -1,4 +1,5 @@
 #include "game/rewards/RewardsTypes.h"
+#include "registered/vuvad_game_rewards.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/rewards/AdsCaller.h"
@@ -8,15 +9,7 @@
 namespace game::rewards {
 
 void RegisterRewardsTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<AdsCaller>("AdsCaller");
-    r.Register<AdsManager>("AdsManager");
-    r.Register<AdmobManager>("AdmobManager");
-    r.Register<AppOpenAdCaller>("AppOpenAdCaller");
-    r.Register<FirebaseManager>("FirebaseManager");
-    r.Register<AppmetricaUsage>("AppmetricaUsage");
-    r.Register<AdjustManager>("AdjustManager");
-    r.Register<UmpManager>("UmpManager");
+    vuvad::registered::vuvad_game_rewards();
 }
 
 }  // namespace game::rewards

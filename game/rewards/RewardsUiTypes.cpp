@@ -1,4 +1,5 @@
 #include "game/rewards/RewardsUiTypes.h"
+#include "registered/vuvad_game_rewards.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/rewards/AdsUI.h"
@@ -7,9 +8,7 @@
 namespace game::rewards {
 
 void RegisterRewardsUiTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<AdsUI>("AdsUI");
-    r.Register<NeutralAgeScreenPanel>("NeutralAgeScreenPanel");
+    vuvad::registered::vuvad_game_rewards();
 }
 
 }  // namespace game::rewards

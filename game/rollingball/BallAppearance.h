@@ -31,6 +31,7 @@ public:
 
     static void Describe(vuvad::TypeBuilder<BallAppearance>& t);
 };
+VUVAD_TYPE(BallAppearance, "BallAppearance");
 
 }  // namespace RollingBall::MyScripts
 

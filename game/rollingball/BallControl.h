@@ -30,5 +30,6 @@ private:
     void FingerDown(vuvad::LeanFinger& finger);
     void FingerUp(vuvad::LeanFinger& finger);
 };
+VUVAD_TYPE(BallControl, "BallControl");
 
 }  // namespace RollingBall::MyScripts

@@ -36,5 +36,6 @@ private:
     IMovable* _movable = nullptr;
     bool wired_ = false;
 };
+VUVAD_TYPE(BallController, "RollingBall.BallController");
 
 }  // namespace RollingBall::MyScripts

@@ -33,5 +33,6 @@ private:
     void Preview(int index);
     void UpdateButtons();
 };
+VUVAD_TYPE(BallCustomization, "BallCustomization");
 
 }  // namespace RollingBall::MyScripts

@@ -19,5 +19,6 @@ public:
 private:
     Swerve* Inputs();
 };
+VUVAD_TYPE(BallInputProvider, "BallInputProvider");
 
 }  // namespace RollingBall::MyScripts

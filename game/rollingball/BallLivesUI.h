@@ -18,5 +18,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<BallLivesUI>& t);
 };
+VUVAD_TYPE(BallLivesUI, "BallLivesUI");
 
 }  // namespace RollingBall::MyScripts

@@ -38,5 +38,6 @@ public:
 private:
     void SetDrag(float drag, float angularDrag);
 };
+VUVAD_TYPE(BallMovement, "RollingBall.BallMovement");
 
 }  // namespace RollingBall::MyScripts

@@ -55,5 +55,6 @@ private:
     vuvad::RoutineHandle transition_;
     bool warned_ = false;
 };
+VUVAD_TYPE(CameraController, "RollingBall.CameraController");
 
 }  // namespace RollingBall::MyScripts

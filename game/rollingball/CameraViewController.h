@@ -43,6 +43,7 @@ private:
         if (cam) cam->Priority = p;
     }
 };
+VUVAD_TYPE(CameraViewController, "CameraViewController");
 
 }  // namespace RollingBall::MyScripts
 

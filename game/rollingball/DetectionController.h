@@ -23,5 +23,6 @@ private:
     IMovable* Movable();
     IMovable* _movable = nullptr;
 };
+VUVAD_TYPE(DetectionController, "DetectionController");
 
 }  // namespace RollingBall::MyScripts

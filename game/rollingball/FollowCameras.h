@@ -25,6 +25,7 @@ public:
 private:
     vuvad::Vector3 lastPlayerPosition_;
 };
+VUVAD_TYPE(CameraFollow, "RollingBall.CameraFollow");
 
 // A camera that eases to a fixed offset from the ball and looks at it.
 class CameraControl : public vuvad::Behaviour {
@@ -37,6 +38,7 @@ public:
 
     static void Describe(vuvad::TypeBuilder<CameraControl>& t);
 };
+VUVAD_TYPE(CameraControl, "RollingBall.CameraControl");
 
 }  // namespace RollingBall::MyScripts
 
@@ -60,3 +62,4 @@ public:
 
     static void Describe(vuvad::TypeBuilder<ChaseCameraController>& t);
 };
+VUVAD_TYPE(ChaseCameraController, "ChaseCameraController");

@@ -24,5 +24,6 @@ public:
 private:
     static inline vuvad::Ref<GameManager> instance_;
 };
+VUVAD_TYPE(GameManager, "RollingBall.GameManager");
 
 }  // namespace RollingBall::MyScripts

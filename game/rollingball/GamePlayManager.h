@@ -79,5 +79,6 @@ private:
 
     static inline vuvad::Ref<GamePlayManager> instance_;
 };
+VUVAD_TYPE(GamePlayManager, "RollingBall.GamePlayManager");
 
 }  // namespace RollingBall::MyScripts

@@ -44,5 +44,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<GamePlayUIManager>& t);
 };
+VUVAD_TYPE(GamePlayUIManager, "RollingBall.GamePlayUIManager");
 
 }  // namespace RollingBall::MyScripts

@@ -35,5 +35,6 @@ public:
 private:
     mutable bool warned_ = false;
 };
+VUVAD_TYPE(LevelProgressTracker, "LevelProgressTracker");
 
 }  // namespace RollingBall::MyScripts

@@ -18,5 +18,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<OnClickEvents>& t);
 };
+VUVAD_TYPE(OnClickEvents, "RollingBall.OnClickEvents");
 
 }  // namespace RollingBall::MyScripts

@@ -17,5 +17,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<ReviveTrigger>& t);
 };
+VUVAD_TYPE(ReviveTrigger, "ReviveTrigger");
 
 }  // namespace RollingBall::MyScripts

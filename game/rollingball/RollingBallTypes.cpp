@@ -1,4 +1,5 @@
 #include "game/rollingball/RollingBallTypes.h"
+#include "registered/vuvad_game_rollingball.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/rollingball/BallAppearance.h"
@@ -34,35 +35,7 @@ void RegisterRollingBallTypes() {
     if (done) return;
     done = true;
     GameData::MyScripts::GameManager::TestingLevelChosen.Add(&PlayerPrefsHandler::SetCurrentLevel);
-    auto& r = vuvad::TypeRegistry::Instance();
-    // Names the merge modes also use carry the mode's prefix.
-    r.Register<GamePlayManager>("RollingBall.GamePlayManager");
-    r.Register<GamePlayUIManager>("RollingBall.GamePlayUIManager");
-    r.Register<OnClickEvents>("RollingBall.OnClickEvents");
-    r.Register<GameManager>("RollingBall.GameManager");
-    r.Register<BallController>("RollingBall.BallController");
-    r.Register<BallMovement>("RollingBall.BallMovement");
-    r.Register<CameraFollow>("RollingBall.CameraFollow");
-    r.Register<CameraControl>("RollingBall.CameraControl");
-    r.Register<CameraController>("RollingBall.CameraController");
-    r.Register<ChaseCameraController>("ChaseCameraController");
-    r.Register<BallInputProvider>("BallInputProvider");
-    r.Register<TouchInputProvider>("TouchInputProvider");
-    r.Register<BallControl>("BallControl");
-    r.Register<Swerve>("Swerve");
-    r.Register<RotateRigidbodies>("RotateRigidbodies");
-    r.Register<DetectionController>("DetectionController");
-    r.Register<ReviveTrigger>("ReviveTrigger");
-    r.Register<SewerageSystem>("SewerageSystem");
-    r.Register<SimpleTrigger>("RollingBall.SimpleTrigger");
-    r.Register<CameraViewTrigger>("CameraViewTrigger");
-    r.Register<CameraViewController>("CameraViewController");
-    r.Register<LevelFailPanel>("LevelFailPanel");
-    r.Register<BallLivesUI>("BallLivesUI");
-    r.Register<LevelProgressTracker>("LevelProgressTracker");
-    r.Register<BallAppearance>("BallAppearance");
-    r.Register<BallCustomization>("BallCustomization");
-    r.Register<VibrationManager>("RollingBall.VibrationManager");
+    vuvad::registered::vuvad_game_rollingball();
 }
 
 }  // namespace RollingBall::MyScripts

@@ -27,5 +27,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<RotateRigidbodies>& t);
 };
+VUVAD_TYPE(RotateRigidbodies, "RotateRigidbodies");
 
 }  // namespace RollingBall::MyScripts

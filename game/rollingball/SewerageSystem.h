@@ -26,5 +26,6 @@ private:
     vuvad::Routine LaunchNextFrame();
     void Launch();
 };
+VUVAD_TYPE(SewerageSystem, "SewerageSystem");
 
 }  // namespace RollingBall::MyScripts

@@ -18,6 +18,7 @@ public:
 
     static void Describe(vuvad::TypeBuilder<SimpleTrigger>& t);
 };
+VUVAD_TYPE(SimpleTrigger, "RollingBall.SimpleTrigger");
 
 // Marks a zone with the camera view it stands for; the view is switched by the zone's bindings.
 class CameraViewTrigger : public vuvad::Behaviour {
@@ -27,11 +28,13 @@ public:
         t.Field("cameraViewToChange", &CameraViewTrigger::cameraViewToChange);
     }
 };
+VUVAD_TYPE(CameraViewTrigger, "CameraViewTrigger");
 
 // Marks the fail panel.
 class LevelFailPanel : public vuvad::Behaviour {
 public:
     static void Describe(vuvad::TypeBuilder<LevelFailPanel>&) {}
 };
+VUVAD_TYPE(LevelFailPanel, "LevelFailPanel");
 
 }  // namespace RollingBall::MyScripts

@@ -27,5 +27,6 @@ private:
     void Held(float x, float y);
     void Released();
 };
+VUVAD_TYPE(Swerve, "Swerve");
 
 }  // namespace RollingBall::MyScripts

@@ -21,5 +21,6 @@ public:
 private:
     bool moving_ = false;  // the first touch has moved since it landed
 };
+VUVAD_TYPE(TouchInputProvider, "TouchInputProvider");
 
 }  // namespace RollingBall::MyScripts

@@ -22,5 +22,6 @@ private:
     void Tap();
     int taps_ = 0;
 };
+VUVAD_TYPE(VibrationManager, "RollingBall.VibrationManager");
 
 }  // namespace RollingBall::MyScripts

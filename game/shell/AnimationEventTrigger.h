@@ -24,5 +24,6 @@ public:
 private:
     vuvad::Routine ShowPercentage();
 };
+VUVAD_TYPE(AnimationEventTrigger, "AnimationEventTrigger");
 
 }  // namespace GameData::MyScripts

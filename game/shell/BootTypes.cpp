@@ -1,4 +1,5 @@
 #include "game/shell/BootTypes.h"
+#include "registered/vuvad_game_shell.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/shell/AnimationEventTrigger.h"
@@ -17,19 +18,7 @@
 namespace GameData::MyScripts {
 
 void RegisterBootTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<GamePlayUIManager>("GamePlayUIManager");
-    r.Register<SharedUI>("SharedUI");
-    r.Register<OnClickEvents>("OnClickEvents");
-    r.Register<SoundController>("SoundController");
-    r.Register<SettingsScript>("SettingsScript");
-    r.Register<SplashScript>("SplashScript");
-    r.Register<LoadingScript>("LoadingScript");
-    r.Register<ImageFader>("ImageFader");
-    r.Register<SceneEventTrigger>("SceneEventTrigger");
-    r.Register<AnimationEventTrigger>("AnimationEventTrigger");
-    r.Register<DisableObject>("DisableObject");
-    r.Register<Tutorial>("Tutorial");
+    vuvad::registered::vuvad_game_shell();
 }
 
 }  // namespace GameData::MyScripts

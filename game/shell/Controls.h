@@ -52,5 +52,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<Controls>& t);
 };
+VUVAD_TYPE(Controls, "Controls");
 
 }  // namespace GameData::MyScripts

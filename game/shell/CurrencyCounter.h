@@ -71,5 +71,6 @@ private:
     bool payoutRunning_ = false;
     static inline vuvad::Ref<CurrencyCounter> instance_;
 };
+VUVAD_TYPE(CurrencyCounter, "CurrencyCounter");
 
 }  // namespace GameData::MyScripts

@@ -13,5 +13,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<DisableObject>& t);
 };
+VUVAD_TYPE(DisableObject, "DisableObject");
 
 }  // namespace GameData::MyScripts

@@ -10,5 +10,6 @@ public:
     void Start() override;
     static void Describe(vuvad::TypeBuilder<Experimental>&) {}
 };
+VUVAD_TYPE(Experimental, "Experimental");
 
 }  // namespace GameData::MyScripts

@@ -45,5 +45,6 @@ public:
 private:
     static inline vuvad::Ref<GameManager> instance_;
 };
+VUVAD_TYPE(GameManager, "GameManager");
 
 }  // namespace GameData::MyScripts

@@ -46,6 +46,7 @@ public:
     bool gameCompleteFlag = false;
     bool gameContinueFlag = false;
     std::array<bool, kSkinCount> isBallUnlocked{};
+VUVAD_TYPE(GamePlayManager, "GamePlayManager");
     bool isLevelCompleteRewardGiven = false;
 
     void Awake() override;

@@ -51,6 +51,7 @@ public:
 
     static void Describe(vuvad::TypeBuilder<GamePlayUIManager>& t);
 };
+VUVAD_TYPE(GamePlayUIManager, "GamePlayUIManager");
 
 // Shared by both menu managers; names compare exactly, a panel counts as shown by its own flag.
 template <class M>

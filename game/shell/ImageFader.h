@@ -38,5 +38,6 @@ private:
     vuvad::RoutineHandle running_;
     static inline vuvad::Ref<ImageFader> instance_;
 };
+VUVAD_TYPE(ImageFader, "ImageFader");
 
 }  // namespace GameData::MyScripts

@@ -74,5 +74,6 @@ private:
     vuvad::Routine ShowAfterOneSecond(vuvad::Ref<vuvad::GameObject> ob);
     vuvad::Routine CameraBlend();
 };
+VUVAD_TYPE(LevelBasedParams, "LevelBasedParams");
 
 }  // namespace GameData::MyScripts

@@ -24,6 +24,7 @@ public:
 
     static void Describe(vuvad::TypeBuilder<LoadingScript>& t);
 };
+VUVAD_TYPE(LoadingScript, "LoadingScript");
 
 // Runs action list `index`, or warns naming `owner` when there is none.
 void InvokeActionAt(const std::vector<vuvad::ActionList>& lists, int index, const std::string& owner);

@@ -1,4 +1,6 @@
 #include "game/shell/MergeFlowTypes.h"
+#include "registered/vuvad_game_shell.h"
+#include "registered/vuvad_game_rewards.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/rewards/Callbacks.h"
@@ -17,14 +19,8 @@ void RegisterMergeFlowTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<GamePlayManager>("GamePlayManager");
-    r.Register<LevelBasedParams>("LevelBasedParams");
-    r.Register<Controls>("Controls");
-    r.Register<PopUpUI>("PopUpUI");
-    r.Register<CurrencyCounter>("CurrencyCounter");
-    r.Register<Experimental>("Experimental");
-    r.Register<game::rewards::Callbacks>("Callbacks");
+    vuvad::registered::vuvad_game_shell();
+    vuvad::registered::vuvad_game_rewards();
     Levels::Register();
     ListenToBallPlay();
 }

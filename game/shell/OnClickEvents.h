@@ -25,5 +25,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<OnClickEvents>& t);
 };
+VUVAD_TYPE(OnClickEvents, "OnClickEvents");
 
 }  // namespace GameData::MyScripts

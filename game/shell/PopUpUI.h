@@ -35,5 +35,6 @@ public:
 private:
     bool IsRevivePopup() const;
 };
+VUVAD_TYPE(PopUpUI, "PopUpUI");
 
 }  // namespace GameData::MyScripts

@@ -32,5 +32,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<SceneEventTrigger>& t);
 };
+VUVAD_TYPE(SceneEventTrigger, "SceneEventTrigger");
 
 }  // namespace GameData::MyScripts

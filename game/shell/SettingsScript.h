@@ -25,5 +25,6 @@ public:
 private:
     void SetButtonSprite(std::size_t index, const vuvad::SpriteRef& sprite);
 };
+VUVAD_TYPE(SettingsScript, "SettingsScript");
 
 }  // namespace GameData::MyScripts

@@ -54,5 +54,6 @@ private:
 
     static inline vuvad::Ref<SharedUI> instance_;
 };
+VUVAD_TYPE(SharedUI, "SharedUI");
 
 }  // namespace GameData::MyScripts

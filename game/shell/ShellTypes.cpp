@@ -1,4 +1,5 @@
 #include "game/shell/ShellTypes.h"
+#include "registered/vuvad_game_shell.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/shell/GameManager.h"
@@ -6,8 +7,7 @@
 namespace GameData::MyScripts {
 
 void RegisterShellTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<GameManager>("GameManager");
+    vuvad::registered::vuvad_game_shell();
 }
 
 }  // namespace GameData::MyScripts

@@ -71,5 +71,6 @@ private:
 
     static inline vuvad::Ref<SoundController> instance_;
 };
+VUVAD_TYPE(SoundController, "SoundController");
 
 }  // namespace GameData::MyScripts

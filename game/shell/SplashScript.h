@@ -26,5 +26,6 @@ public:
 private:
     vuvad::Routine ShowPages();
 };
+VUVAD_TYPE(SplashScript, "SplashScript");
 
 }  // namespace GameData::MyScripts

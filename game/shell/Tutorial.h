@@ -51,6 +51,7 @@ public:
 private:
     void FindParts();
 };
+VUVAD_TYPE(Tutorial, "Tutorial");
 
 }  // namespace GameData::MyScripts
 

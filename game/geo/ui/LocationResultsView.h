@@ -30,5 +30,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<LocationResultsView>& t);
 };
+VUVAD_TYPE(LocationResultsView, "LocationResultsView");
 
 }  // namespace game::geo

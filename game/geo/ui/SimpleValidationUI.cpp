@@ -1,4 +1,5 @@
 #include "game/geo/ui/SimpleValidationUI.h"
+#include "registered/vuvad_game_geo_ui.h"
 
 #include <fmt/format.h>
 
@@ -88,8 +89,7 @@ void SimpleValidationUI::Describe(vuvad::TypeBuilder<SimpleValidationUI>& t) {
 
 void RegisterValidationUITypes() {
     RegisterConsensusTypes();
-    vuvad::TypeRegistry::Instance().Register<SimpleValidationUI>("SimpleValidationUI");
-    vuvad::TypeRegistry::Instance().Register<LocationResultsView>("LocationResultsView");
+    vuvad::registered::vuvad_game_geo_ui();
 }
 
 }  // namespace game::geo

@@ -42,6 +42,7 @@ public:
 private:
     vuvad::Ref<IPConsensusValidator> validator_;
 };
+VUVAD_TYPE(SimpleValidationUI, "SimpleValidationUI");
 
 // Registers SimpleValidationUI and LocationResultsView (apart from RegisterGeoTypes, which knows no UI).
 void RegisterValidationUITypes();

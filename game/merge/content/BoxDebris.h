@@ -15,5 +15,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<BoxDebris>&) {}
 };
+VUVAD_TYPE(BoxDebris, "BoxDebris");
 
 }  // namespace GameData::MyScripts

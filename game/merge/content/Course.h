@@ -97,6 +97,7 @@ private:
     void WireLevelRecord(vuvad::GameObject& built);
     bool built_ = false;
 };
+VUVAD_TYPE(Course, "Course");
 
 }  // namespace GameData::MyScripts
 

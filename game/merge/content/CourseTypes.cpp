@@ -1,4 +1,5 @@
 #include "game/merge/content/CourseTypes.h"
+#include "registered/vuvad_game_merge_content.h"
 
 #include "engine/core/DataChecks.h"
 #include "engine/core/Engine.h"
@@ -14,11 +15,7 @@ namespace GameData::MyScripts {
 using vuvad::LoadError;
 
 void RegisterMergeContentTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    vuvad::TypeRegistry::Instance().Register<Course>("Course");
-    vuvad::TypeRegistry::Instance().Register<BoxDebris>("BoxDebris");
+    vuvad::registered::vuvad_game_merge_content();
     BoxDebris::ConfigureLayer();
     vuvad::AddDataCheck("merge courses", &CheckLevelCourses);
 }

@@ -24,5 +24,6 @@ public:
 private:
     BallsSkinsHandler* Handler();
 };
+VUVAD_TYPE(BallSkinPoint, "BallSkinPoint");
 
 }  // namespace game::rewards

@@ -30,5 +30,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<BallsSkinsHandler>& t);
 };
+VUVAD_TYPE(BallsSkinsHandler, "BallsSkinsHandler");
 
 }  // namespace game::rewards

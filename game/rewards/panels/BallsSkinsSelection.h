@@ -50,5 +50,6 @@ private:
     static bool Unlocked(int skin);
     BallsSkinsHandler* Handler() const;
 };
+VUVAD_TYPE(BallsSkinsSelection, "BallsSkinsSelection");
 
 }  // namespace game::rewards

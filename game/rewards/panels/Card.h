@@ -44,5 +44,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<Card>& t);
 };
+VUVAD_TYPE(Card, "Card");
 
 }  // namespace game::rewards

@@ -42,5 +42,6 @@ private:
 
     int flipping_ = 0;
 };
+VUVAD_TYPE(CardReward, "CardReward");
 
 }  // namespace game::rewards

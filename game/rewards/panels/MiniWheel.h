@@ -60,5 +60,6 @@ private:
     vuvad::Ref<RewardValue> current_;
     bool paid_ = false;
 };
+VUVAD_TYPE(MiniWheel, "MiniWheel");
 
 }  // namespace game::rewards

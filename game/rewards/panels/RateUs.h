@@ -20,6 +20,7 @@ public:
 
     static void Describe(vuvad::TypeBuilder<RateUsInvoker>& t);
 };
+VUVAD_TYPE(RateUsInvoker, "RateUsInvoker");
 
 // The star panel: a rating of four or five stars asks for a store review and ends the prompts.
 class RateUsHandler : public vuvad::Behaviour {
@@ -39,6 +40,7 @@ public:
 
     static void Describe(vuvad::TypeBuilder<RateUsHandler>& t);
 };
+VUVAD_TYPE(RateUsHandler, "RateUsHandler");
 
 // Asks for the store review when its object is switched on: the store page of the game opens.
 class ReviewManger : public vuvad::Behaviour {
@@ -50,5 +52,6 @@ public:
 private:
     vuvad::Routine RequestReview();
 };
+VUVAD_TYPE(ReviewManger, "ReviewManger");
 
 }  // namespace game::rewards

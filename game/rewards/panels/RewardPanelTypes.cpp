@@ -1,4 +1,5 @@
 #include "game/rewards/panels/RewardPanelTypes.h"
+#include "registered/vuvad_game_rewards_panels.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "game/rewards/panels/BallSkinPoint.h"
@@ -13,17 +14,7 @@
 namespace game::rewards {
 
 void RegisterRewardPanelTypes() {
-    auto& r = vuvad::TypeRegistry::Instance();
-    r.Register<RewardValue>("RewardValue");
-    r.Register<MiniWheel>("MiniWheel");
-    r.Register<Card>("Card");
-    r.Register<CardReward>("CardReward");
-    r.Register<BallsSkinsHandler>("BallsSkinsHandler");
-    r.Register<BallSkinPoint>("BallSkinPoint");
-    r.Register<BallsSkinsSelection>("BallsSkinsSelection");
-    r.Register<RateUsInvoker>("RateUsInvoker");
-    r.Register<RateUsHandler>("RateUsHandler");
-    r.Register<ReviewManger>("ReviewManger");
+    vuvad::registered::vuvad_game_rewards_panels();
 }
 
 }  // namespace game::rewards

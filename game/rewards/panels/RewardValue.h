@@ -12,5 +12,6 @@ public:
 
     static void Describe(vuvad::TypeBuilder<RewardValue>& t) { t.Field("multiplierValue", &RewardValue::multiplierValue); }
 };
+VUVAD_TYPE(RewardValue, "RewardValue");
 
 }  // namespace game::rewards

@@ -85,6 +85,7 @@ private:
     void Wire(vuvad::GameObject& track, const std::vector<CourseBinding>& bindings);
     bool built_ = false;
 };
+VUVAD_TYPE(RollingCourse, "RollingCourse");
 
 }  // namespace RollingBall::MyScripts
 

@@ -1,4 +1,5 @@
 #include "game/rollingball/content/RollingCourseTypes.h"
+#include "registered/vuvad_game_rollingball_content.h"
 
 #include "engine/core/DataChecks.h"
 #include "engine/core/Engine.h"
@@ -14,10 +15,7 @@ namespace RollingBall::MyScripts {
 using vuvad::LoadError;
 
 void RegisterRollingCourseTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    vuvad::TypeRegistry::Instance().Register<RollingCourse>("RollingCourse");
+    vuvad::registered::vuvad_game_rollingball_content();
     vuvad::AddDataCheck("rolling-ball courses", &CheckRollingCourses);
 }
 
