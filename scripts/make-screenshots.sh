@@ -31,6 +31,8 @@ shots=(
   "finale-cannon|1560|{\"ints\": {\"VuvadAzav2048\": 4}}|--mode merge --bot --seed 1"
   "finale-tile-smash|1530|{\"ints\": {\"VuvadAzav2048\": 2}}|--mode merge --bot --seed 1"
   "finale-tower|1250|{\"ints\": {\"VuvadAzav2048\": 6}}|--mode merge --bot --seed 1"
+  "finale-marbles|1850|{\"ints\": {\"VuvadAzav2048\": 17}}|--mode merge --bot --seed 1"
+  "finale-taxi|1700|{\"ints\": {\"VuvadAzav2048\": 16}}|--mode merge --bot --seed 1"
   "rewards-cards|1620|-|--mode merge --host sim --bot --seed 1"
   "rewards-wheel|1650|-|--mode merge --host sim --bot --seed 1"
   "skins-shop|450|-|--mode merge --host sim --input $in/skins-shop.txt"

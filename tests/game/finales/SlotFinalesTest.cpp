@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/SceneData.h"
+#include "engine/render/Camera.h"
+#include "game/cameras/PerfectCameraController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Names.h"
@@ -33,10 +36,14 @@ struct SlotFinaleTest : mergeplay::MergePlayTest {
     GameObject* finale = nullptr;
     double completedAt = -1;  // game time the level was won
     double menuAt = -1;       // game time the level-complete panel showed
+    float worstFacing = 1;    // the least the camera looked along the finale
+    int framesOffScreen = 0;  // frames the ball was out of the picture
 
     void Stage(const std::string& prefab, int value) {
         Fresh();
         completedAt = menuAt = -1;
+        worstFacing = 1;
+        framesOffScreen = 0;
         Start(0, false);
         Frames(30);
         auto p = vuvad::Resources::Load<vuvad::Prefab>(prefab);
@@ -49,10 +56,21 @@ struct SlotFinaleTest : mergeplay::MergePlayTest {
         Manager()->ballController->StartMovement(false);
         Manager()->currentPlayer->GetComponent<vuvad::Rigidbody>()->SetVelocity(Vector3(0, 0, 6));
     }
+    // How the camera watches the ball until the level is won: from behind (the numbers read the
+    // right way round), the ball in the picture.
+    void WatchFrame() {
+        if (completedAt >= 0) return;
+        auto* follow = Manager()->playerCamera->GetComponentInChildren<GameData::MyScripts::PerfectCameraController>(true);
+        auto* camera = Manager()->playerCamera->GetComponentInChildren<vuvad::Camera>(true);
+        worstFacing = std::min(worstFacing, Vector3::Dot(follow->transform().forward(), finale->transform().forward()));
+        const Vector3 v = camera->WorldToViewportPoint(Manager()->currentPlayer->transform().position());
+        if (v.z <= 0.0f || v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) ++framesOffScreen;
+    }
     // Plays until the level-complete panel shows (or 30 s), noting when the level was won.
     void PlayOut() {
         RunUntil(
             [&] {
+                WatchFrame();
                 const double now = engine->clock().time;
                 if (completedAt < 0 && Manager()->gameCompleteFlag) completedAt = now;
                 if (Manager()->uiManager->GetActiveMenu(GameData::MyScripts::Menus::LevelComplete)) {
@@ -82,6 +100,8 @@ TEST_F(SlotFinaleTest, GlassStopsTheBallAtTheFirstStrongerPane) {
         PlayOut();
         ASSERT_GE(menuAt, 0.0) << "the level never completed";
         EXPECT_NEAR(menuAt - completedAt, 1.0, 0.05);
+        EXPECT_GT(worstFacing, 0.5f);
+        EXPECT_EQ(framesOffScreen, 0);
         for (int i = 0; i < 11; ++i)
             EXPECT_EQ(Slot<DropGlassDown>("Pane" + std::to_string(kValues[i])).triggered, i <= slot) << kValues[i];
         const float nextPane = 8.0f + 6.0f * static_cast<float>(slot + 1);
@@ -106,6 +126,7 @@ TEST_F(SlotFinaleTest, BlocksStopTheBallOnceItsOwnBlockIsScattered) {
         double scatteredAt = -1;
         RunUntil(
             [&] {
+                WatchFrame();
                 if (scatteredAt < 0 && own.scattered) scatteredAt = engine->clock().time;
                 if (completedAt < 0 && Manager()->gameCompleteFlag) completedAt = engine->clock().time;
                 return completedAt >= 0;
@@ -116,6 +137,8 @@ TEST_F(SlotFinaleTest, BlocksStopTheBallOnceItsOwnBlockIsScattered) {
         EXPECT_NEAR(completedAt - scatteredAt, 0.5, 0.05);
         PlayOut();
         EXPECT_NEAR(menuAt - completedAt, 1.0, 0.05);
+        EXPECT_GT(worstFacing, 0.5f);
+        EXPECT_EQ(framesOffScreen, 0);
         for (int i = 0; i < 11; ++i)
             EXPECT_EQ(Slot<DestructableCubePiece>("Block" + std::to_string(kValues[i])).scattered, i <= slot)
                 << kValues[i];
@@ -135,6 +158,8 @@ TEST_F(SlotFinaleTest, PinsKnockEveryGroupUpToTheBallsValue) {
         PlayOut();
         ASSERT_GE(menuAt, 0.0) << "the level never completed";
         EXPECT_NEAR(menuAt - completedAt, 1.0, 0.05);
+        EXPECT_GT(worstFacing, 0.5f);
+        EXPECT_EQ(framesOffScreen, 0);
         for (int i = 0; i < 11; ++i) {
             auto& group = Slot<PinsAttackDealer>("Group" + std::to_string(kValues[i]));
             EXPECT_EQ(group.scattered, i <= slot) << kValues[i];
