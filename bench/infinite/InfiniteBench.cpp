@@ -1,7 +1,9 @@
 // An hour of infinite mode played by the bot, headless, in game time (60 frames a second, physics at
 // 50 steps a second). Prints, per game minute, the resident memory, the mean cost of a frame (wall
-// clock and this thread's CPU time) and the most patches alive at once; then the growth of memory
-// after the first minute and the last minute's frame cost against the second's.
+// clock and this thread's CPU time), the most patches alive at once and the objects (game objects
+// and components) alive at its end; then the growth of memory after the first minute and the last
+// minute's frame cost and objects against the second's. The objects are the load-free figure: the
+// frame cost of a shared machine moves with what else runs.
 //
 //   bench_infinite [--minutes N] [--seed S]
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "HeadlessGame.h"
+#include "engine/core/Object.h"
 #include "engine/input/InputSystem.h"
 #include "game/bot/InfiniteBot.h"
 #include "game/infinite/PatchHandler.h"
@@ -44,6 +47,7 @@ double ThreadSeconds() {
 struct Minute {
     double rssMb = 0, wallMs = 0, cpuMs = 0;
     int livePatches = 0;
+    std::size_t objects = 0;
 };
 
 }  // namespace
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("%6s %10s %12s %12s %8s\n", "minute", "rss MB", "frame ms", "frame cpu ms", "patches");
+    std::printf("%6s %10s %12s %12s %8s %8s\n", "minute", "rss MB", "frame ms", "frame cpu ms", "patches", "objects");
     std::vector<Minute> table;
     for (int m = 1; m <= minutes; ++m) {
         Minute row;
@@ -84,8 +88,10 @@ int main(int argc, char** argv) {
         row.rssMb = ResidentMegabytes();
         row.wallMs = wall * 1000.0 / kFramesPerMinute;
         row.cpuMs = cpu * 1000.0 / kFramesPerMinute;
+        row.objects = vuvad::ObjectTable::LiveCount();
         table.push_back(row);
-        std::printf("%6d %10.2f %12.4f %12.4f %8d\n", m, row.rssMb, row.wallMs, row.cpuMs, row.livePatches);
+        std::printf("%6d %10.2f %12.4f %12.4f %8d %8zu\n", m, row.rssMb, row.wallMs, row.cpuMs, row.livePatches,
+                    row.objects);
         std::fflush(stdout);
     }
 
@@ -97,6 +103,7 @@ int main(int argc, char** argv) {
     std::printf("rss growth after minute 1: %.2f MB\n", last.rssMb - table.front().rssMb);
     std::printf("frame cost, minute %d against minute 2: %+.1f %% (cpu %+.1f %%)\n", minutes,
                 (last.wallMs / second.wallMs - 1.0) * 100.0, (last.cpuMs / second.cpuMs - 1.0) * 100.0);
+    std::printf("objects alive, minute %d against minute 2: %zu and %zu\n", minutes, last.objects, second.objects);
     std::printf("most patches alive: %d; created %d, destroyed %d; runs %zu; highest %s\n", maxLive, s.patchesCreated,
                 s.patchesDestroyed, s.runs.size(), s.highestLabel.c_str());
     return 0;

@@ -246,8 +246,27 @@ void BodySync::WritePose(BodyState& s, Vector3 position, Quaternion rotation) {
     Transform& tr = *s.transform;
     moved.Unlisted(tr, [&] { tr.SetPositionAndRotation(position, rotation); });
     RecheckRiders(s);
-    if (s.ridden)  // the bodies below it moved too
-        for (Transform* child : tr.children()) NoteMoved(*child);
+    if (s.ridden) NoteCarried(tr);
+}
+
+// The bodies and controllers below a body that physics moved went with it. Its own colliders are
+// not news: its parts move with its shape, its riders are rechecked by the caller.
+void BodySync::NoteCarried(Transform& top) {
+    walk.assign(top.children().begin(), top.children().end());
+    while (!walk.empty()) {
+        Transform* t = walk.back();
+        walk.pop_back();
+        for (const auto& comp : t->gameObject().components()) {
+            if (auto* c = ComponentCast<Collider>(comp.get())) {
+                if (c->state().registryIndex >= 0 && c->isController()) Recheck(*c);
+            } else if (auto* b = ComponentCast<Rigidbody>(comp.get())) {
+                if (b->state().registryIndex < 0) continue;
+                b->state().moved = true;
+                RecheckRiders(b->state());
+            }
+        }
+        walk.insert(walk.end(), t->children().begin(), t->children().end());
+    }
 }
 
 void BodySync::SyncColliders() {

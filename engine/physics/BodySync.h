@@ -63,6 +63,7 @@ private:
     void Rewatch(Watch& watch, Collider& c);
     void Recheck(Collider& c);
     void NoteMoved(Transform& top);
+    void NoteCarried(Transform& top);
     void MarkBodiesAbove(const Transform& from);
     void RecheckRiders(BodyState& s);
     void WritePose(BodyState& s, Vector3 position, Quaternion rotation) override;
