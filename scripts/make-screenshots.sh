@@ -29,6 +29,7 @@ shots=(
   "finale-blocks|1450|{\"ints\": {\"VuvadAzav2048\": 13}}|--mode merge --bot --seed 1"
   "finale-pins|1450|{\"ints\": {\"VuvadAzav2048\": 12}}|--mode merge --bot --seed 1"
   "finale-cannon|1560|{\"ints\": {\"VuvadAzav2048\": 4}}|--mode merge --bot --seed 1"
+  "finale-cannon-drop|1750|{\"ints\": {\"VuvadAzav2048\": 8}}|--mode merge --bot --seed 1"
   "finale-tile-smash|1530|{\"ints\": {\"VuvadAzav2048\": 2}}|--mode merge --bot --seed 1"
   "finale-tower|1250|{\"ints\": {\"VuvadAzav2048\": 6}}|--mode merge --bot --seed 1"
   "finale-marbles|1850|{\"ints\": {\"VuvadAzav2048\": 17}}|--mode merge --bot --seed 1"

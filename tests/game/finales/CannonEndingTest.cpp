@@ -21,18 +21,35 @@ using vuvad::Vector3;
 
 struct CannonEndingTest : mergeplay::MergePlayTest {};
 
-// Level 5 ends in the cannon (its first set-up). The bot's ball hands its value to the stickman,
-// who breaks the tiles up to that value and stops in the first stronger one; from there the turn,
-// the cheer and the level's completion take 1 + 2 + 2 seconds. The cameras keep the ball, then the
-// stickman, on screen, always looking along the road so that the tiles' numbers read.
-TEST_F(CannonEndingTest, TheStickmanStopsInTheFirstStrongerTileAndTheLevelCompletes) {
-    Start(4);
+// Levels 5 and 9 end in the cannon (their first set-ups), shooting the stickman up through a
+// column of tiles or up and over to fall through a stack. The bot's ball hands its value to the
+// stickman, who breaks the tiles up to that value and stops in the first stronger one; from there
+// the level completes in 1 + 2 + 2 seconds (turn, cheer, completion) after the flight, 2 after the
+// fall. The cameras keep the ball, then the stickman, on screen, always looking along the road so
+// that the tiles' numbers read.
+struct CannonCase {
+    int level;
+    bool drop;
+    float completeAfterStop;
+};
+
+class CannonEndingCases : public CannonEndingTest, public ::testing::WithParamInterface<CannonCase> {};
+
+INSTANTIATE_TEST_SUITE_P(BothShots, CannonEndingCases,
+                         ::testing::Values(CannonCase{4, false, 5.0f}, CannonCase{8, true, 2.0f}));
+
+TEST_P(CannonEndingCases, TheStickmanStopsInTheFirstStrongerTileAndTheLevelCompletes) {
+    const CannonCase& c = GetParam();
+    Start(c.level);
     Frames(1);
     GamePlayManager* manager = Manager();
     ASSERT_TRUE(manager && manager->endingScene && manager->playerCamera);
     auto* cannon = manager->endingScene->GetComponent<StickManController>();
     auto* handOver = manager->endingScene->GetComponent<PlayerHandOver>();
-    ASSERT_TRUE(cannon && handOver && cannon->StickManOpen && cannon->ball && cannon->downToUpTiles);
+    ASSERT_TRUE(cannon && handOver && cannon->StickManOpen && cannon->ball);
+    ASSERT_EQ(cannon->upToDown, c.drop);
+    vuvad::GameObject* column = c.drop ? cannon->upToDownTiles.get() : cannon->downToUpTiles.get();
+    ASSERT_TRUE(column);
     auto* camera = manager->playerCamera->GetComponentInChildren<vuvad::Camera>(true);
     ASSERT_TRUE(camera);
     auto* ui = manager->uiManager.get();
@@ -66,7 +83,7 @@ TEST_F(CannonEndingTest, TheStickmanStopsInTheFirstStrongerTileAndTheLevelComple
     ASSERT_TRUE(done);
     ASSERT_GE(completeAt, 0.0f) << "the level-complete panel never came";
     ASSERT_GE(stoppedAt, 0.0f) << "no tile stopped the stickman";
-    EXPECT_NEAR(completeAt - stoppedAt, 5.0f, 0.1f);
+    EXPECT_NEAR(completeAt - stoppedAt, c.completeAfterStop, 0.1f);
     EXPECT_GT(framesWatched, 300);
     EXPECT_EQ(framesOffScreen, 0);
     EXPECT_GT(worstFacing, 0.5f);
@@ -75,7 +92,7 @@ TEST_F(CannonEndingTest, TheStickmanStopsInTheFirstStrongerTileAndTheLevelComple
     ASSERT_GE(value, 2);
     EXPECT_EQ(PlayerBall()->GetPlayerNumber(), value);
     bool stopperSeen = false;
-    const vuvad::Transform& tiles = cannon->downToUpTiles->transform();
+    const vuvad::Transform& tiles = column->transform();
     for (int i = 0; i < tiles.childCount(); ++i) {
         auto* tile = tiles.GetChild(i)->gameObject().GetComponent<PowerTile>();
         if (!tile) continue;
