@@ -13,6 +13,7 @@
 #include "game/rollingball/PlayerPrefsHandler.h"
 #include "game/rollingball/VibrationManager.h"
 #include "game/shell/GameManager.h"
+#include "game/common/PlayState.h"
 #include "game/common/GameMode.h"
 #include "game/common/PlayerPrefsHandler.h"
 #include "game/rewards/RemoteSettings.h"
@@ -88,13 +89,7 @@ void GamePlayManager::StartLevel() {
 }
 
 void GamePlayManager::SetGameToPlay(int no) {
-    gameStartFlag = gamePauseFlag = gameOverFlag = gameCompleteFlag = false;
-    switch (no) {
-        case 0: gameStartFlag = true; break;
-        case 1: gamePauseFlag = true; break;
-        case 2: gameOverFlag = true; break;
-        default: gameCompleteFlag = true; break;
-    }
+    GameData::MyScripts::SetPlayState(no, gameStartFlag, gamePauseFlag, gameOverFlag, gameCompleteFlag);
 }
 
 bool GamePlayManager::IsGameReadyToPlay() const {

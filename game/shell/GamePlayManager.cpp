@@ -14,6 +14,7 @@
 #include "engine/core/Value.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/cameras/PerfectCameraController.h"
+#include "game/common/PlayState.h"
 #include "game/common/GameMode.h"
 #include "game/common/Names.h"
 #include "game/common/PlayerPrefsHandler.h"
@@ -101,13 +102,7 @@ bool GamePlayManager::IsGameReadyToPlay() const {
 }
 
 void GamePlayManager::SetGameToPlay(int no) {
-    gameStartFlag = gamePauseFlag = gameOverFlag = gameCompleteFlag = false;
-    switch (no) {
-        case 0: gameStartFlag = true; break;
-        case 1: gamePauseFlag = true; break;
-        case 2: gameOverFlag = true; break;
-        default: gameCompleteFlag = true; break;
-    }
+    GameData::MyScripts::SetPlayState(no, gameStartFlag, gamePauseFlag, gameOverFlag, gameCompleteFlag);
 }
 
 void GamePlayManager::CurrentLevelSettings() {
