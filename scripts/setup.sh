@@ -11,7 +11,7 @@ PACKAGES=(
   libstb-dev fonts-noto-cjk fonts-wqy-microhei fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libre2-dev
   libfmt-dev libcli11-dev libutf8proc-dev libglm-dev
-  openssl xvfb xauth python3
+  openssl xvfb xauth python3 librsvg2-bin
 )
 
 missing=()

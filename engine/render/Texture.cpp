@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/AssetFile.h"
 
 namespace vuvad {
 
@@ -57,7 +58,21 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name, std::string* error
     sprite->name = name;
     sprite->texture = texture;
     sprite->rect = Rect(0.0f, 0.0f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    const std::string display = "textures/" + name + ".sprite.json";
+    std::error_code ec;
+    if (std::filesystem::exists(Resources::Root() / display, ec)) {
+        if (!render_detail::ReadRecordFile(Resources::Root() / display, display, *sprite, error)) return nullptr;
+        const Vector4 b = sprite->border;
+        if (b.x < 0.0f || b.y < 0.0f || b.z < 0.0f || b.w < 0.0f || b.x + b.z > sprite->rect.width ||
+            b.y + b.w > sprite->rect.height) {
+            if (error) *error = display + ": border does not fit the " + std::to_string(texture->width()) + " x " +
+                                std::to_string(texture->height()) + " picture";
+            return nullptr;
+        }
+    }
     return sprite;
 }
+
+void Sprite::Describe(TypeBuilder<Sprite>& t) { t.Field("border", &Sprite::border); }
 
 }  // namespace vuvad

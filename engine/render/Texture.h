@@ -7,6 +7,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
 
 namespace vuvad {
 
@@ -41,8 +42,12 @@ private:
     mutable bool decoded_ = false;
 };
 
+template <class T>
+class TypeBuilder;
+
 // A picture for the UI: a texture and the part of it to show, in pixels from the bottom-left.
-// Loading a sprite by name gives the whole texture of that name.
+// Loading a sprite by name gives the whole texture of that name; textures/NAME.sprite.json, when
+// present, adds its nine-slice `border`.
 struct Sprite {
     static constexpr const char* kAssetKind = "sprite";
     std::string name;
@@ -50,8 +55,13 @@ struct Sprite {
     Rect rect;
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
+    // Pixels of the picture that a sliced image keeps unstretched: left, bottom, right, top.
+    Vector4 border;
+
+    bool hasBorder() const { return border.x > 0.0f || border.y > 0.0f || border.z > 0.0f || border.w > 0.0f; }
 
     static std::shared_ptr<Sprite> Load(const std::string& name, std::string* error);
+    static void Describe(TypeBuilder<Sprite>& t);
 };
 
 }  // namespace vuvad

@@ -93,6 +93,25 @@ TEST_F(UiRenderTest, SpritesKeepTheirShapeWhenAsked) {
     EXPECT_TRUE(Near(p.At(100, 90), Rgb{255, 205, 40})) << "stretched over the whole box";
 }
 
+TEST_F(UiRenderTest, SlicedSpritesStretchOnlyBetweenTheirBorders) {
+    // A 30-pixel frame: red corners, green edges, a blue middle, each band 10 pixels.
+    constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+    Image* frame = ImageBox(MakeCanvas(), {40, 20}, {240, 120});
+    frame->sprite = SpriteRef{"framed"};
+    frame->type = Image::Type::Sliced;
+    Picture p = Draw();
+    EXPECT_EQ(p.At(45, 25), kRed) << "bottom-left corner";
+    EXPECT_EQ(p.At(275, 135), kRed) << "top-right corner";
+    EXPECT_EQ(p.At(45, 80), kGreen) << "the left edge stays 10 pixels wide";
+    EXPECT_EQ(p.At(160, 135), kGreen) << "the top edge";
+    EXPECT_EQ(p.At(160, 80), kBlue) << "the middle stretches";
+    EXPECT_EQ(p.At(62, 80), kBlue) << "just inside the left edge";
+
+    frame->type = Image::Type::Simple;
+    p = Draw();
+    EXPECT_EQ(p.At(62, 80), kGreen) << "drawn simple, the edge stretches with the picture";
+}
+
 TEST_F(UiRenderTest, ButtonsTintTheirTargetWhilePressedOrDisabled) {
     UIInputSystem& ui = InstallUi(engine);
     Image* face = ImageBox(MakeCanvas(), {100, 50}, {120, 80});

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/NineSlice.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -159,14 +160,16 @@ void UiRenderer::DrawImage(const Image& image, Color color, RenderStats& stats) 
     Rect r = full;
     GLuint texture = shared_.textures.white();
     Rect uv(0.0f, 0.0f, 1.0f, 1.0f);
+    std::shared_ptr<Sprite> sliced;
     if (image.sprite) {
         if (auto sprite = SpriteNamed(image.sprite.name); sprite && sprite->texture) {
+            if (image.type == Image::Type::Sliced && sprite->hasBorder()) sliced = sprite;
             texture = shared_.textures.Get(sprite->texture);
             const float tw = static_cast<float>(sprite->texture->width()), th = static_cast<float>(sprite->texture->height());
             Rect sr = sprite->rect;
             if (!(sr.width > 0.0f) || !(sr.height > 0.0f)) sr = Rect(0.0f, 0.0f, tw, th);
             if (tw > 0.0f && th > 0.0f) uv = Rect(sr.x / tw, sr.y / th, sr.width / tw, sr.height / th);
-            if (image.preserveAspect && sr.height > 0.0f) {
+            if (image.preserveAspect && !sliced && sr.height > 0.0f) {
                 // Shrink to the picture's shape, keeping the pivot where it was.
                 const float aspect = sr.width / sr.height;
                 const Vector2 pivot = rt.pivot();
@@ -186,17 +189,28 @@ void UiRenderer::DrawImage(const Image& image, Color color, RenderStats& stats) 
     auto uvAt = [&](Vector2 p) {
         return Vector2(uv.x + (p.x - r.x) / r.width * uv.width, uv.y + (p.y - r.y) / r.height * uv.height);
     };
+    auto piece = [&](const Rect& q, const Rect& quv) {
+        const Vector2 local[4] = {{q.xMin(), q.yMin()}, {q.xMin(), q.yMax()}, {q.xMax(), q.yMax()}, {q.xMax(), q.yMin()}};
+        const Vector2 uvs[4] = {{quv.xMin(), quv.yMin()}, {quv.xMin(), quv.yMax()}, {quv.xMax(), quv.yMax()}, {quv.xMax(), quv.yMin()}};
+        Vector2 corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = map(local[i].x, local[i].y);
+        Emit(texture, -1, corners, uvs, 4, color);
+    };
     auto quad = [&](const Rect& q) {
         if (!(q.width > 0.0f) || !(q.height > 0.0f)) return;
-        const Vector2 local[4] = {{q.xMin(), q.yMin()}, {q.xMin(), q.yMax()}, {q.xMax(), q.yMax()}, {q.xMax(), q.yMin()}};
-        Vector2 corners[4], uvs[4];
-        for (int i = 0; i < 4; ++i) {
-            corners[i] = map(local[i].x, local[i].y);
-            uvs[i] = uvAt(local[i]);
-        }
-        Emit(texture, -1, corners, uvs, 4, color);
+        piece(q, Rect::MinMaxRect(uvAt(q.min()).x, uvAt(q.min()).y, uvAt(q.max()).x, uvAt(q.max()).y));
         stats.uiQuads++;
     };
+
+    if (sliced) {
+        // Border pixels are canvas units: a sprite's pixels per unit match the canvas's reference.
+        const float tw = static_cast<float>(sliced->texture->width()), th = static_cast<float>(sliced->texture->height());
+        const Vector4 b = sliced->border;
+        const SlicedPieces cut = SliceNine(r, b, uv, Vector4(b.x / tw, b.y / th, b.z / tw, b.w / th));
+        for (int i = 0; i < cut.count; ++i) piece(cut.pieces[static_cast<std::size_t>(i)].rect, cut.pieces[static_cast<std::size_t>(i)].uv);
+        stats.uiQuads++;
+        return;
+    }
 
     if (image.type != Image::Type::Filled) {
         quad(r);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/PageCarousel.h"
+#include "engine/ui/PageIndicator.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace vuvad::test {
@@ -121,6 +122,27 @@ TEST_F(CarouselTest, ContentFollowsTheFingerDuringASwipe) {
     EXPECT_FALSE(carousel->isDragging());
     Frames(1);
     EXPECT_FLOAT_EQ(ContentX(), 0.0f);
+}
+
+TEST_F(CarouselTest, PageDotsFollowThePageAndStayInPlace) {
+    GameObject* row = Box("Dots", canvas, {440, 20}, {400, 40}, false);
+    auto* dots = row->AddComponent<PageIndicator>();
+    dots->carousel = carousel;
+    Frames(1);
+    ASSERT_EQ(dots->DotCount(), 4);
+    auto centreX = [&](int i) { return dots->Dot(i)->rectTransform().ScreenRect().center().x; };
+    const float x2 = centreX(2);
+    EXPECT_FLOAT_EQ(centreX(0) + centreX(3), 2.0f * 640.0f) << "the row is centred";
+    EXPECT_EQ(dots->Dot(0)->color, dots->activeColor);
+    EXPECT_EQ(dots->Dot(2)->color, dots->inactiveColor);
+
+    carousel->GoToPage(2);
+    Frames(1);
+    EXPECT_EQ(dots->Dot(0)->color, dots->inactiveColor);
+    EXPECT_EQ(dots->Dot(2)->color, dots->activeColor);
+    EXPECT_GT(dots->Dot(2)->rectTransform().rect().width, dots->Dot(0)->rectTransform().rect().width);
+    EXPECT_FLOAT_EQ(centreX(2), x2) << "the larger dot grows about its own centre";
+    EXPECT_EQ(dots->Dot(4), nullptr);
 }
 
 }  // namespace
