@@ -81,8 +81,8 @@ bool GameRun::Start() {
     } else {
         Preferences::Open(data / "prefs.json");
     }
-    const UserSettings settings = UserSettings::Load(data / UserSettings::kFileName);
-    game::geo::GeoHttp::enabled = settings.locationChecks && !options_.noLocationChecks;
+    settings_ = UserSettings::Load(data / UserSettings::kFileName);
+    game::geo::GeoHttp::enabled = settings_.locationChecks && !options_.noLocationChecks;
     Random::InitState(options_.seed);
 
     impl_->engine = std::make_unique<Engine>();

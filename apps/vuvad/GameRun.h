@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "RunOptions.h"
+#include "UserSettings.h"
 
 namespace vuvad {
 class Engine;
@@ -29,6 +30,8 @@ public:
     // The simulated host of a `--host sim` run, else null.
     const SimulatedHost* simulatedHost() const;
     long framesRun() const { return framesRun_; }
+    // The data folder's settings.json, as read at Start.
+    const UserSettings& userSettings() const { return settings_; }
     // Levels the bot has finished (0 without --bot).
     int levelsPlayed() const;
 
@@ -38,4 +41,5 @@ private:
     Impl* impl_;
     long framesRun_ = 0;
     bool shutDown_ = false;
+    UserSettings settings_;
 };

@@ -24,6 +24,9 @@ UserSettings UserSettings::Load(const std::filesystem::path& file) {
         if (key == "locationChecks") {
             if (value.is_boolean()) settings.locationChecks = value.get<bool>();
             else Log::Error(name + ": key 'locationChecks': expected true or false; using true");
+        } else if (key == "shadows") {
+            if (value.is_boolean()) settings.shadows = value.get<bool>();
+            else Log::Error(name + ": key 'shadows': expected true or false; using true");
         } else {
             Log::Warning(name + ": unknown key '" + key + "' ignored");
         }

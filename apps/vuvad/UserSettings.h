@@ -3,8 +3,10 @@
 
 // The player's own settings, from settings.json in the data folder (optional). Keys:
 //   "locationChecks": false   no location check sends anything (as --no-location-checks)
+//   "shadows": false          the sun casts no shadows (faster on a slow machine)
 struct UserSettings {
     bool locationChecks = true;
+    bool shadows = true;
 
     static constexpr const char* kFileName = "settings.json";
 

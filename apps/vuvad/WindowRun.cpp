@@ -114,6 +114,7 @@ int RunWindowed(GameRun& run, const RunOptions& options) {
         parts.system = &engine.AddSystem<gl::GlRenderSystem>(parts.renderer.get());
     }
     if (const SimulatedHost* host = run.simulatedHost()) parts.renderer->SetBanner([host] { return host->Overlay(); });
+    parts.renderer->options().shadows = run.userSettings().shadows;
     AttachSoundDevice(engine);
     Log::Info("vuvad: drawing with " + parts.window->rendererName());
 

@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/TextMesh3D.h"
 
 namespace bench {
@@ -57,7 +58,10 @@ Transform& BuildMergeCourse() {
     const char* ballColours[11] = {"#4FA3E0", "#4CC27A", "#F2C230", "#F28A30", "#E0483C", "#D04CB0",
                                    "#8E5BD0", "#3C5FE0", "#2EB8B0", "#A0C040", "#FFFFFF"};
     std::vector<std::shared_ptr<Material>> balls;
-    for (const char* c : ballColours) balls.push_back(Colour(c));
+    for (const char* c : ballColours) {
+        balls.push_back(Colour(c));
+        balls.back()->glossiness = 0.7f;
+    }
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->set_tag("MainCamera");
@@ -66,6 +70,7 @@ Transform& BuildMergeCourse() {
     camera->AddComponent<Camera>()->backgroundColor = *Color::FromHex("#7EC8F0");
     GameObject::Create("Sun")->transform().SetEulerAngles({50, -30, 0});
     GameObject::Find("Sun")->AddComponent<Light>();
+    GameObject::Create("Sky")->AddComponent<SkyGradient>();
 
     const auto ground = Colour("#6B7A8A"), edge = Colour("#4A5664"), wall = Colour("#8E5BD0", true),
                obstacle = Colour("#303840"), spark = Colour("#FFFFFF", true);

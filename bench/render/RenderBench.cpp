@@ -65,7 +65,8 @@ void DrawCourse(benchmark::State& state, vuvad::Engine& engine, vuvad::Transform
     state.counters["glyphs"] = s.worldGlyphs + s.uiGlyphs;
 }
 
-void BM_MergeCourse(benchmark::State& state) {
+// The built course with its HUD; `shadows` as the "shadows" setting gives it.
+void MergeCourse(benchmark::State& state, bool shadows) {
     Window& w = TheWindow();
     if (!w.renderer) return state.SkipWithError(("no OpenGL 3.3: " + w.error).c_str());
     vuvad::Engine engine;
@@ -75,9 +76,16 @@ void BM_MergeCourse(benchmark::State& state) {
     vuvad::InstallRender(engine);
     vuvad::Transform& camera = bench::BuildMergeCourse();
     bench::BuildMergeHud();
+    w.renderer->options().shadows = shadows;
     DrawCourse(state, engine, &camera, &vuvad::GameObject::Find("Player")->transform());
+    w.renderer->options().shadows = true;
 }
+
+void BM_MergeCourse(benchmark::State& state) { MergeCourse(state, true); }
 BENCHMARK(BM_MergeCourse)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_MergeCourseNoShadows(benchmark::State& state) { MergeCourse(state, false); }
+BENCHMARK(BM_MergeCourseNoShadows)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The shipped merge scene as it stands, the game running but nobody steering (skipped while the
 // scene has no camera).

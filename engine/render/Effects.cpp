@@ -5,6 +5,7 @@
 #include "engine/render/EnabledList.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/TextMesh3D.h"
 
 namespace vuvad {
@@ -33,7 +34,19 @@ void TextMesh3D::Describe(TypeBuilder<TextMesh3D>& t) {
 void Light::OnEffectiveEnabledChanged(bool enabled) { EnabledList<Light>::Track(*this, enabled); }
 
 void Light::Describe(TypeBuilder<Light>& t) {
-    t.Field("lightType", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
+    t.Field("lightType", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("groundColor", &Light::groundColor)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Range(0.0, 1.0);
+}
+
+void SkyGradient::OnEffectiveEnabledChanged(bool enabled) { EnabledList<SkyGradient>::Track(*this, enabled); }
+
+void SkyGradient::Describe(TypeBuilder<SkyGradient>& t) {
+    t.Field("zenith", &SkyGradient::zenith).Field("horizon", &SkyGradient::horizon).Field("ground", &SkyGradient::ground);
 }
 
 // ---- LineRenderer ----

@@ -90,7 +90,11 @@ void Material::Describe(TypeBuilder<Material>& t) {
         .Field("mainTextureOffset", &Material::mainTextureOffset)
         .Field("mainTextureScale", &Material::mainTextureScale)
         .Field("transparent", &Material::transparent)
-        .Field("renderQueue", &Material::renderQueue);
+        .Field("renderQueue", &Material::renderQueue)
+        .Field("glossiness", &Material::glossiness)
+        .Range(0.0, 1.0)
+        .Field("worldMapping", &Material::worldMapping)
+        .Range(0.0, 100.0);
 }
 
 }  // namespace vuvad

@@ -29,6 +29,12 @@ public:
     Vector2 mainTextureScale{1.0f, 1.0f};
     bool transparent = false;
     int renderQueue = -1;  // -1: from the transparent flag
+    // 0 is matt; towards 1 the highlight of the directional light grows smaller and brighter.
+    float glossiness = 0.0f;
+    // Above 0, the texture is laid in world space instead of by the mesh's uv, repeating this many
+    // times a world unit, projected along the axis a face is most turned to: long strips and
+    // stretched boxes keep an even grain.
+    float worldMapping = 0.0f;
 
     // Queues from 2500 on draw after the opaque ones, back to front, blended.
     int effectiveRenderQueue() const;

@@ -1,4 +1,7 @@
 // The world through the cameras: meshes, materials, light, culling, 3D text and effects.
+#include <tuple>
+#include <utility>
+
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -70,6 +73,33 @@ TEST_F(SceneRenderTest, TheDirectionalLightBrightensTheFacesTurnedToIt) {
         EXPECT_LE(centre.g, c.maximum) << centre;
         EXPECT_NEAR(centre.r, centre.b, 16) << "white light keeps a white ball grey";
     }
+}
+
+TEST_F(SceneRenderTest, TheSunCastsSoftShadowsUnlessTheyAreSwitchedOff) {
+    // A box over a floor, the sun high on its left: the shadow falls on the floor to its right.
+    MakeCamera({0, 6, -2}, {60, 0, 0});
+    Shape(PrimitiveType::Plane, {0, 0, 2}, Flat(Color::white(), true));
+    Shape(PrimitiveType::Cube, {0, 1, 2}, Flat(Color::white(), true));
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({60, 90, 0});
+    Light* light = sun->AddComponent<Light>();
+    const Vector2 under = ScreenOf({0.9f, 0, 2}), beside = ScreenOf({-1.5f, 0, 2});
+    auto shade = [&] {
+        const Picture p = Draw();
+        return std::pair{p.At(under.x, under.y).g, p.At(beside.x, beside.y).g};
+    };
+    auto [shadowed, lit] = shade();
+    EXPECT_LT(shadowed + 40, lit) << "the floor under the box is darker";
+    EXPECT_GT(shadowed, 40) << "a soft shadow keeps some light";
+
+    renderer_->options().shadows = false;
+    std::tie(shadowed, lit) = shade();
+    EXPECT_NEAR(shadowed, lit, 3) << "no shadows when switched off";
+
+    renderer_->options().shadows = true;
+    light->shadows = LightShadows::None;
+    std::tie(shadowed, lit) = shade();
+    EXPECT_NEAR(shadowed, lit, 3) << "a light that casts none";
 }
 
 TEST_F(SceneRenderTest, TexturesAreUprightOffsetAndBlended) {

@@ -7,6 +7,8 @@ struct RenderOptions {
     bool drawWorldText = true;
     bool drawUi = true;
     bool drawUiText = true;
+    // The directional light's shadows; off saves a depth pass on slow machines.
+    bool shadows = true;
 };
 
 // What the last frame drew.

@@ -16,6 +16,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/ui/Utf8.h"
@@ -38,35 +39,101 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uLit;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOffset;
+uniform float uWorldMapping;
 out vec4 vColor;
 out vec2 vUv;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec3 vShadow;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
     vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     n /= max(length(n), 1e-6);
-    // Lit per vertex: with one directional light and no highlights it looks the same per pixel.
-    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * max(dot(n, uLightDirection), 0.0), uLit);
-    vColor = vec4(iColor.rgb * light, iColor.a);
-    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vNormal = n;
+    vWorld = world.xyz;
+    // Looked up a little off the surface, so that a face does not shadow itself.
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
+    vColor = iColor;
+    vec2 uv = aUv;
+    if (uWorldMapping > 0.0) {
+        vec3 a = abs(n);
+        uv = (a.y > 0.5 ? world.xz : a.x > 0.5 ? world.zy : world.xy) * uWorldMapping;
+    }
+    vUv = uv * iUvTransform.xy + iUvTransform.zw;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUv;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec3 vShadow;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
 uniform float uTextured;
+uniform float uLit;
+uniform float uGloss;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uEye;
 out vec4 fragColor;
+float Shadow() {
+    if (uShadowStrength <= 0.0) return 1.0;
+    // Four filtered taps on a rotated square: sixteen depth tests, a soft edge.
+    float t = uShadowTexel;
+    float s = texture(uShadowMap, vShadow + vec3(-0.5 * t, -1.5 * t, 0.0))
+            + texture(uShadowMap, vShadow + vec3(1.5 * t, -0.5 * t, 0.0))
+            + texture(uShadowMap, vShadow + vec3(0.5 * t, 1.5 * t, 0.0))
+            + texture(uShadowMap, vShadow + vec3(-1.5 * t, 0.5 * t, 0.0));
+    return 1.0 - uShadowStrength * (1.0 - 0.25 * s);
+}
 void main() {
     vec4 c = vColor;
     if (uTextured > 0.5) c *= texture(uTexture, vUv);
-    fragColor = c;
+    if (uLit < 0.5) {
+        fragColor = c;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    float facing = dot(n, uLightDirection);
+    float shadow = facing > 0.0 ? Shadow() : 1.0;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
+    vec3 rgb = c.rgb * (ambient + uLightColor * max(facing, 0.0) * shadow);
+    if (uGloss > 0.0) {
+        vec3 v = normalize(uEye - vWorld);
+        vec3 h = normalize(uLightDirection + v);
+        float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * shadow;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * uGloss;
+        rgb += uLightColor * highlight + uAmbientSky * rim;
+    }
+    fragColor = vec4(rgb, c.a);
 }
+)";
+
+// Depth only, as the light sees the casters.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 constexpr int kSweepEveryFrames = 120;
@@ -102,14 +169,29 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string* error) {
     if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+    if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!sprites_.Init(error)) return false;
+    if (!sky_.Init(error)) return false;
     meshViewProjection_ = meshProgram_.Uniform("uViewProjection");
     meshLightDirection_ = meshProgram_.Uniform("uLightDirection");
     meshLightColor_ = meshProgram_.Uniform("uLightColor");
-    meshAmbient_ = meshProgram_.Uniform("uAmbient");
+    meshAmbientSky_ = meshProgram_.Uniform("uAmbientSky");
+    meshAmbientGround_ = meshProgram_.Uniform("uAmbientGround");
     meshLit_ = meshProgram_.Uniform("uLit");
     meshTextured_ = meshProgram_.Uniform("uTextured");
     meshTexture_ = meshProgram_.Uniform("uTexture");
+    meshGloss_ = meshProgram_.Uniform("uGloss");
+    meshEye_ = meshProgram_.Uniform("uEye");
+    meshShadowMatrix_ = meshProgram_.Uniform("uShadowMatrix");
+    meshShadowOffset_ = meshProgram_.Uniform("uShadowOffset");
+    meshShadowMap_ = meshProgram_.Uniform("uShadowMap");
+    meshShadowStrength_ = meshProgram_.Uniform("uShadowStrength");
+    meshShadowTexel_ = meshProgram_.Uniform("uShadowTexel");
+    meshWorldMapping_ = meshProgram_.Uniform("uWorldMapping");
+    shadowViewProjection_ = shadowProgram_.Uniform("uLightViewProjection");
+    std::string shadowError;
+    shadowsSupported_ = shadowMap_.Init(&shadowError);
+    if (!shadowsSupported_) Log::Warning("drawing without shadows: " + shadowError);
     glGenBuffers(1, &instanceBuffer_);
     return true;
 }
@@ -246,6 +328,10 @@ const SceneRenderer::Pose& SceneRenderer::PoseOf(const Transform& t) {
 SceneRenderer::View SceneRenderer::MakeView(const Camera& camera, int /*width*/, int height) const {
     View v{};
     v.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    v.tanHalfFov = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    v.aspect = camera.aspect();
+    v.nearPlane = camera.nearClipPlane;
+    v.farPlane = camera.farClipPlane;
     const Transform& t = camera.transform();
     v.position = t.position();
     const Quaternion q = t.rotation();
@@ -282,7 +368,8 @@ bool SceneRenderer::Visible(const View& view, int layer, Vector3 center, float r
 void SceneRenderer::FindLights() {
     bool directional = false;
     bool ambient = false;
-    Vector3 ambientSum;
+    Vector3 ambientSum, groundSum;
+    shadowStrength_ = 0.0f;
     for (const auto& ref : EnabledList<Light>::Items()) {
         const Light* light = ref.get();
         if (!light) continue;
@@ -291,10 +378,13 @@ void SceneRenderer::FindLights() {
         if (light->type == LightType::Ambient) {
             ambient = true;
             ambientSum += c;
+            const Color g = light->groundColor.a > 0.0f ? light->groundColor : light->color;
+            groundSum += Vector3(g.r, g.g, g.b) * light->intensity;
         } else if (!directional) {
             directional = true;
             lightDirection_ = -(light->transform().rotation() * Vector3::forward()).normalized();
             lightColor_ = c;
+            if (light->shadows != LightShadows::None) shadowStrength_ = Mathf::Clamp01(light->shadowStrength);
         }
     }
     if (!directional) {
@@ -304,6 +394,7 @@ void SceneRenderer::FindLights() {
     }
     // Without an ambient light, a sky dim enough that a lit face does not wash out to white.
     ambient_ = ambient ? ambientSum : directional ? Vector3(0.3f, 0.31f, 0.34f) : Vector3(0.42f, 0.43f, 0.46f);
+    ambientGround_ = ambient ? groundSum : ambient_;
 }
 
 // ---- meshes ----
@@ -327,15 +418,17 @@ void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, GpuMesh*
 
     Color color = material ? material->color : Color(0.9f, 0.9f, 0.9f, 1.0f);
     SetColor(inst.color, color);
-    GroupKey key{gpu, shared_.textures.white(), false, true, pose.scale.x * pose.scale.y * pose.scale.z < 0.0f};
+    GroupKey key{gpu, shared_.textures.white(), false, true, pose.scale.x * pose.scale.y * pose.scale.z < 0.0f, 0.0f, 0.0f};
     inst.uv[0] = inst.uv[1] = 1.0f;
     inst.uv[2] = inst.uv[3] = 0.0f;
     bool transparent = false;
     if (material) {
         key.lit = !IsUnlit(material->shader);
+        key.gloss = key.lit ? material->glossiness : 0.0f;
         if (material->mainTexture) {
             key.texture = shared_.textures.Get(material->mainTexture);
             key.textured = true;
+            key.worldMapping = material->worldMapping;
             inst.uv[0] = material->mainTextureScale.x;
             inst.uv[1] = material->mainTextureScale.y;
             inst.uv[2] = material->mainTextureOffset.x;
@@ -362,8 +455,17 @@ void SceneRenderer::UseMeshProgram(const View& view) {
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, view.viewProjection.data());
     glUniform3f(meshLightDirection_, lightDirection_.x, lightDirection_.y, lightDirection_.z);
     glUniform3f(meshLightColor_, lightColor_.x, lightColor_.y, lightColor_.z);
-    glUniform3f(meshAmbient_, ambient_.x, ambient_.y, ambient_.z);
+    glUniform3f(meshAmbientSky_, ambient_.x, ambient_.y, ambient_.z);
+    glUniform3f(meshAmbientGround_, ambientGround_.x, ambientGround_.y, ambientGround_.z);
+    glUniform3f(meshEye_, view.position.x, view.position.y, view.position.z);
     glUniform1i(meshTexture_, 0);
+    glUniform1i(meshShadowMap_, 1);
+    glUniform1f(meshShadowStrength_, shadowsDrawn_ ? shadowStrength_ : 0.0f);
+    glUniformMatrix4fv(meshShadowMatrix_, 1, GL_FALSE, shadowMap_.textureMatrix().data());
+    glUniform1f(meshShadowTexel_, 1.0f / static_cast<float>(ShadowMap::kSize));
+    glUniform1f(meshShadowOffset_, 1.5f * shadowMap_.texelSize());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsSupported_ ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
 }
@@ -374,10 +476,73 @@ void SceneRenderer::DrawGroup(const GroupKey& key, std::size_t first, std::size_
     glBindTexture(GL_TEXTURE_2D, key.texture);
     glUniform1f(meshTextured_, key.textured ? 1.0f : 0.0f);
     glUniform1f(meshLit_, key.lit ? 1.0f : 0.0f);
+    glUniform1f(meshGloss_, key.gloss);
+    glUniform1f(meshWorldMapping_, key.worldMapping);
     glFrontFace(key.mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, key.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     stats.drawCalls++;
     stats.meshInstances += static_cast<int>(count);
+}
+
+void SceneRenderer::DrawShadowMap(const View& view, int width, int height, RenderStats& stats) {
+    shadowMap_.Fit(view.position, view.forward, view.right, view.up, view.tanHalfFov, view.aspect, view.nearPlane,
+                   view.farPlane, lightDirection_);
+    for (CasterGroup& g : casters_) g.instances.clear();
+    auto cast = [&](const Renderer& renderer, GpuMesh* gpu) {
+        const Material* material = renderer.sharedMaterial().get();
+        if (material && (material->isTransparent() || IsUnlit(material->shader))) return;
+        const int layer = renderer.gameObject().layer();
+        if (layer < 0 || layer >= 32 || !(view.cullingMask & (1 << layer))) return;
+        const Pose& pose = PoseOf(renderer.transform());
+        const Vector3 center = Apply(pose.position, pose.rotation, pose.scale, gpu->center);
+        if (!shadowMap_.Reaches(center, gpu->radius * MaxAbs(pose.scale))) return;
+        auto it = std::find_if(casters_.begin(), casters_.end(), [&](const CasterGroup& g) { return g.mesh == gpu; });
+        if (it == casters_.end()) {
+            casters_.push_back({gpu, {}});
+            it = casters_.end() - 1;
+        }
+        Instance inst{};
+        const Matrix4x4 model = Matrix4x4::TRS(pose.position, pose.rotation, pose.scale);
+        std::copy(model.m.begin(), model.m.end(), inst.model);
+        it->instances.push_back(inst);
+    };
+    for (const auto& ref : EnabledList<MeshRenderer>::Items())
+        if (MeshRenderer* r = ref.get())
+            if (GpuMesh* gpu = MeshFor(r->mesh)) cast(*r, gpu);
+    for (const auto& ref : EnabledList<SkinnedMeshRenderer>::Items())
+        if (SkinnedMeshRenderer* r = ref.get())
+            if (GpuMesh* gpu = SkinnedFor(*r)) cast(*r, gpu);
+    // Meshes gone since the last frame leave their groups.
+    casters_.erase(std::remove_if(casters_.begin(), casters_.end(), [](const CasterGroup& g) { return g.instances.empty(); }),
+                   casters_.end());
+
+    upload_.clear();
+    for (const CasterGroup& g : casters_) upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
+    shadowMap_.Begin();
+    if (!upload_.empty()) {
+        glUseProgram(shadowProgram_.id());
+        glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, shadowMap_.lightViewProjection().data());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        // Both sides: thin pieces and open meshes cast whichever way they face the light.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 4.0f);
+        std::size_t offset = 0;
+        for (const CasterGroup& g : casters_) {
+            glBindVertexArray(g.mesh->vao);
+            SetupInstanceAttributes(offset * sizeof(Instance));
+            glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(g.instances.size()));
+            offset += g.instances.size();
+            stats.drawCalls++;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+    shadowMap_.End(width, height);
 }
 
 void SceneRenderer::DrawOpaque(const View& view, RenderStats& stats) {
@@ -702,6 +867,7 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
     }
     bool first = true;
     for (Camera* camera : cameras) {
+        const bool firstCamera = first;
         if (first) {
             const Color bg = camera->backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -712,6 +878,17 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
         }
         stats.cameras++;
         const View view = MakeView(*camera, width, height);
+        if (firstCamera) {
+            for (const auto& ref : EnabledList<SkyGradient>::Items()) {
+                const SkyGradient* sky = ref.get();
+                if (!sky) continue;
+                sky_.Draw(view.forward, view.right, view.up, view.tanHalfFov, view.aspect, sky->zenith, sky->horizon,
+                          sky->ground);
+                break;
+            }
+        }
+        shadowsDrawn_ = options.shadows && shadowsSupported_ && shadowStrength_ > 0.0f;
+        if (shadowsDrawn_) DrawShadowMap(view, width, height, stats);
 
         for (Group& g : groups_) {
             g.instances.clear();

@@ -11,6 +11,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/GlCommon.h"
 #include "engine/render/gl/RenderTypes.h"
+#include "engine/render/gl/ShadowMap.h"
+#include "engine/render/gl/SkyPass.h"
 
 namespace vuvad {
 class Camera;
@@ -22,10 +24,11 @@ class SkinnedMeshRenderer;
 
 namespace vuvad::gl {
 
-// Draws the 3D world through every enabled camera, in increasing camera depth: opaque meshes
-// (grouped by mesh and texture, one instanced draw per group), 3D text, transparent meshes back to
-// front, then lines, trails and particles blended over them. One directional light and an ambient
-// term light the meshes; without Light components a default pair keeps colours readable.
+// Draws the 3D world through every enabled camera, in increasing camera depth: a sky gradient when
+// the scene has one, opaque meshes (grouped by mesh and texture, one instanced draw per group), 3D
+// text, transparent meshes back to front, then lines, trails and particles blended over them. One
+// directional light, with soft shadows from a depth map, and a hemisphere ambient light the meshes
+// per pixel; without Light components a default pair keeps colours readable.
 class SceneRenderer {
 public:
     explicit SceneRenderer(SharedResources& shared) : shared_(shared) {}
@@ -70,6 +73,8 @@ private:
         const GpuMesh* mesh;
         GLuint texture;
         bool textured, lit, mirrored;
+        float gloss;
+        float worldMapping;
         bool operator==(const GroupKey&) const = default;
     };
     struct Group {
@@ -84,6 +89,10 @@ private:
         GroupKey key;
         Instance instance;
     };
+    struct CasterGroup {
+        const GpuMesh* mesh;
+        std::vector<Instance> instances;
+    };
     struct SpriteBatch {
         GLuint texture;
         bool alphaOnly;
@@ -91,6 +100,7 @@ private:
     };
     struct View {
         Matrix4x4 viewProjection;
+        float tanHalfFov, aspect, nearPlane, farPlane;
         Vector3 position, forward, right, up;
         float planes[6][4];
         float cullDistance[32];
@@ -111,6 +121,7 @@ private:
     bool Visible(const View& view, int layer, Vector3 center, float radius) const;
     void AddMesh(const View& view, const Renderer& renderer, GpuMesh* gpu);
     void UseMeshProgram(const View& view);
+    void DrawShadowMap(const View& view, int width, int height, RenderStats& stats);
     void DrawGroup(const GroupKey& key, std::size_t first, std::size_t count, RenderStats& stats);
     void DrawOpaque(const View& view, RenderStats& stats);
     void DrawBlended(const View& view, RenderStats& stats);
@@ -126,9 +137,15 @@ private:
 
     SharedResources& shared_;
     Program meshProgram_;
+    Program shadowProgram_;
     SpritePass sprites_;
-    GLint meshViewProjection_ = -1, meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbient_ = -1, meshLit_ = -1,
-          meshTextured_ = -1, meshTexture_ = -1;
+    SkyPass sky_;
+    ShadowMap shadowMap_;
+    bool shadowsSupported_ = false;
+    GLint meshViewProjection_ = -1, meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbientSky_ = -1,
+          meshAmbientGround_ = -1, meshLit_ = -1, meshTextured_ = -1, meshTexture_ = -1, meshGloss_ = -1, meshEye_ = -1,
+          meshShadowMatrix_ = -1, meshShadowOffset_ = -1, meshShadowMap_ = -1, meshShadowStrength_ = -1,
+          meshShadowTexel_ = -1, meshWorldMapping_ = -1, shadowViewProjection_ = -1;
     GLuint instanceBuffer_ = 0;
 
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
@@ -137,13 +154,17 @@ private:
     std::vector<Group> groups_;
     std::vector<Blended> blended_;
     std::vector<Instance> upload_;
+    std::vector<CasterGroup> casters_;
     std::vector<std::uint32_t> depthOrder_;  // scratch: a group's instances near to far
     std::size_t blendedOffset_ = 0;
     std::vector<SpriteVertex> spriteVertices_;
     std::vector<SpriteBatch> spriteBatches_;
     Vector3 lightDirection_;  // towards the light
     Vector3 lightColor_;
-    Vector3 ambient_;
+    Vector3 ambient_;        // from above
+    Vector3 ambientGround_;  // from below
+    float shadowStrength_ = 0.0f;  // of the frame's light; 0 when it casts none
+    bool shadowsDrawn_ = false;    // for the current camera
     long frame_ = 0;
 };
 

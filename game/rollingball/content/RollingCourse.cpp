@@ -386,7 +386,7 @@ void Coins(Layout& L, int count) {
         coin["components"].push_back(Json{{"type", "Animator"},
                                           {"states", Json::array({Json{{"name", "Spin"}, {"loop", true}, {"clip", "merge/CoinSpin"}}})}});
         coin["children"] = Json::array(
-            {MeshChild("Mesh", "Cylinder", "merge/Coin", {}, {0.7f, 0.06f, 0.7f}, {90, 0, 0}),
+            {MeshChild("Mesh", "Coin", "merge/Coin", {}, {0.7f, 0.06f, 0.7f}, {90, 0, 0}),
              Json{{"name", "Burst"},
                   {"active", false},
                   {"components", Json::array({Json{{"type", "ParticleSystem"}, {"loop", false}, {"duration", 0.5f},

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/gl/GlCommon.h"
+
+namespace vuvad::gl {
+
+// Fills the screen behind everything with a gradient by the height of each pixel's view ray.
+class SkyPass {
+public:
+    SkyPass() = default;
+    ~SkyPass();
+    SkyPass(const SkyPass&) = delete;
+    SkyPass& operator=(const SkyPass&) = delete;
+
+    bool Init(std::string* error);
+    void Draw(Vector3 forward, Vector3 right, Vector3 up, float tanY, float aspect, Color zenith, Color horizon,
+              Color ground);
+
+private:
+    Program program_;
+    GLuint vao_ = 0;
+    GLint forward_ = -1, right_ = -1, up_ = -1, zenith_ = -1, horizon_ = -1, ground_ = -1;
+};
+
+}  // namespace vuvad::gl
