@@ -53,13 +53,20 @@ TEST_F(ArtSetTest, EveryListedPictureIsRasterisedAtItsSizeWithItsBorder) {
     }
 }
 
-TEST_F(ArtSetTest, EveryVectorFileIsListed) {
-    std::set<std::string> listed;
-    for (const auto& e : manifest["sprites"]) listed.insert(e.at("svg").get<std::string>());
+// Folders the list draws from hold nothing it leaves out (other folders have scripts of their own).
+TEST_F(ArtSetTest, EveryVectorFileInTheListedFoldersIsListed) {
+    std::set<std::string> listed, folders;
+    for (const auto& e : manifest["sprites"]) {
+        const std::string svg = e.at("svg");
+        listed.insert(svg);
+        folders.insert(fs::path(svg).parent_path().generic_string());
+    }
     const fs::path art = fs::path(VUVAD_ASSETS_DIR) / "art";
-    for (const auto& f : fs::recursive_directory_iterator(art)) {
-        if (f.path().extension() != ".svg") continue;
-        EXPECT_TRUE(listed.count(fs::relative(f.path(), art).generic_string())) << f.path().filename();
+    for (const std::string& folder : folders) {
+        for (const auto& f : fs::directory_iterator(art / folder)) {
+            if (f.path().extension() != ".svg") continue;
+            EXPECT_TRUE(listed.count(fs::relative(f.path(), art).generic_string())) << f.path().filename();
+        }
     }
 }
 
