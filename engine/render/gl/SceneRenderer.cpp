@@ -25,7 +25,9 @@ namespace vuvad::gl {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
+// Compiled once per pair of SHADOWS and GLOSS: the software rasteriser runs every line of a
+// fragment shader for every pixel, branch or no branch, so each draw gets only what it uses.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -39,24 +41,42 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform float uShadowOffset;
 uniform float uWorldMapping;
+uniform float uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 out vec4 vColor;
 out vec2 vUv;
+out vec3 vAmbient;
+out vec3 vDirect;
+#if SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uShadowOffset;
+out vec3 vShadow;
+#endif
+#if GLOSS
 out vec3 vNormal;
 out vec3 vWorld;
-out vec3 vShadow;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
     vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     n /= max(length(n), 1e-6);
-    vNormal = n;
-    vWorld = world.xyz;
+    // Ambient and diffuse light vary smoothly over low-poly faces: per vertex is enough.
+    vAmbient = mix(vec3(1.0), mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y), uLit);
+    vDirect = uLightColor * (max(dot(n, uLightDirection), 0.0) * uLit);
+#if SHADOWS
     // Looked up a little off the surface, so that a face does not shadow itself.
     vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
+#endif
+#if GLOSS
+    vNormal = n;
+    vWorld = world.xyz;
+#endif
     vColor = iColor;
     vec2 uv = aUv;
     if (uWorldMapping > 0.0) {
@@ -67,54 +87,51 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
+in vec3 vAmbient;
+in vec3 vDirect;
+uniform sampler2D uTexture;
+uniform float uTextured;
+out vec4 fragColor;
+#if SHADOWS
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+float Shadow() {
+    // One filtered tap: four depth tests blended, a soft edge at the price the software
+    // rasteriser can pay for every pixel.
+    float s = texture(uShadowMap, vShadow);
+    return 1.0 - uShadowStrength * (1.0 - s);
+}
+#endif
+#if GLOSS
 in vec3 vNormal;
 in vec3 vWorld;
-in vec3 vShadow;
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform float uTextured;
-uniform float uLit;
 uniform float uGloss;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uEye;
-out vec4 fragColor;
-float Shadow() {
-    if (uShadowStrength <= 0.0) return 1.0;
-    // Four filtered taps on a rotated square: sixteen depth tests, a soft edge.
-    float t = uShadowTexel;
-    float s = texture(uShadowMap, vShadow + vec3(-0.5 * t, -1.5 * t, 0.0))
-            + texture(uShadowMap, vShadow + vec3(1.5 * t, -0.5 * t, 0.0))
-            + texture(uShadowMap, vShadow + vec3(0.5 * t, 1.5 * t, 0.0))
-            + texture(uShadowMap, vShadow + vec3(-1.5 * t, 0.5 * t, 0.0));
-    return 1.0 - uShadowStrength * (1.0 - 0.25 * s);
-}
+#endif
 void main() {
     vec4 c = vColor;
     if (uTextured > 0.5) c *= texture(uTexture, vUv);
-    if (uLit < 0.5) {
-        fragColor = c;
-        return;
-    }
+#if SHADOWS
+    float shadow = Shadow();
+#else
+    float shadow = 1.0;
+#endif
+    vec3 rgb = c.rgb * (vAmbient + vDirect * shadow);
+#if GLOSS
     vec3 n = normalize(vNormal);
-    float facing = dot(n, uLightDirection);
-    float shadow = facing > 0.0 ? Shadow() : 1.0;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
-    vec3 rgb = c.rgb * (ambient + uLightColor * max(facing, 0.0) * shadow);
-    if (uGloss > 0.0) {
-        vec3 v = normalize(uEye - vWorld);
-        vec3 h = normalize(uLightDirection + v);
-        float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * shadow;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * uGloss;
-        rgb += uLightColor * highlight + uAmbientSky * rim;
-    }
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(uLightDirection + v);
+    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * shadow;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * uGloss;
+    rgb += uLightColor * highlight + uAmbientSky * rim;
+#endif
     fragColor = vec4(rgb, c.a);
 }
 )";
@@ -168,26 +185,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-    if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+    for (int variant = 0; variant < 4; ++variant)
+        if (!meshPrograms_[variant].Build(variant & kShadowed, variant & kGlossy, error)) return false;
     if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!sprites_.Init(error)) return false;
     if (!sky_.Init(error)) return false;
-    meshViewProjection_ = meshProgram_.Uniform("uViewProjection");
-    meshLightDirection_ = meshProgram_.Uniform("uLightDirection");
-    meshLightColor_ = meshProgram_.Uniform("uLightColor");
-    meshAmbientSky_ = meshProgram_.Uniform("uAmbientSky");
-    meshAmbientGround_ = meshProgram_.Uniform("uAmbientGround");
-    meshLit_ = meshProgram_.Uniform("uLit");
-    meshTextured_ = meshProgram_.Uniform("uTextured");
-    meshTexture_ = meshProgram_.Uniform("uTexture");
-    meshGloss_ = meshProgram_.Uniform("uGloss");
-    meshEye_ = meshProgram_.Uniform("uEye");
-    meshShadowMatrix_ = meshProgram_.Uniform("uShadowMatrix");
-    meshShadowOffset_ = meshProgram_.Uniform("uShadowOffset");
-    meshShadowMap_ = meshProgram_.Uniform("uShadowMap");
-    meshShadowStrength_ = meshProgram_.Uniform("uShadowStrength");
-    meshShadowTexel_ = meshProgram_.Uniform("uShadowTexel");
-    meshWorldMapping_ = meshProgram_.Uniform("uWorldMapping");
     shadowViewProjection_ = shadowProgram_.Uniform("uLightViewProjection");
     std::string shadowError;
     shadowsSupported_ = shadowMap_.Init(&shadowError);
@@ -450,34 +452,67 @@ void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, GpuMesh*
     it->depths.push_back(Vector3::Dot(center - view.position, view.forward));
 }
 
+bool SceneRenderer::MeshProgram::Build(bool shadows, bool gloss, std::string* error) {
+    const std::string defines = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
+                                "\n#define GLOSS " + (gloss ? "1" : "0") + "\n";
+    const std::string name = std::string("mesh") + (shadows ? "+shadows" : "") + (gloss ? "+gloss" : "");
+    if (!program.Build(name.c_str(), (defines + kMeshVertex).c_str(), (defines + kMeshFragment).c_str(), error)) return false;
+    viewProjection = program.Uniform("uViewProjection");
+    lightDirection = program.Uniform("uLightDirection");
+    lightColor = program.Uniform("uLightColor");
+    ambientSky = program.Uniform("uAmbientSky");
+    ambientGround = program.Uniform("uAmbientGround");
+    lit = program.Uniform("uLit");
+    textured = program.Uniform("uTextured");
+    texture = program.Uniform("uTexture");
+    glossiness = program.Uniform("uGloss");
+    eye = program.Uniform("uEye");
+    shadowMatrix = program.Uniform("uShadowMatrix");
+    shadowOffset = program.Uniform("uShadowOffset");
+    shadowMap = program.Uniform("uShadowMap");
+    shadowStrength = program.Uniform("uShadowStrength");
+    worldMapping = program.Uniform("uWorldMapping");
+    return true;
+}
+
 void SceneRenderer::UseMeshProgram(const View& view) {
-    glUseProgram(meshProgram_.id());
-    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, view.viewProjection.data());
-    glUniform3f(meshLightDirection_, lightDirection_.x, lightDirection_.y, lightDirection_.z);
-    glUniform3f(meshLightColor_, lightColor_.x, lightColor_.y, lightColor_.z);
-    glUniform3f(meshAmbientSky_, ambient_.x, ambient_.y, ambient_.z);
-    glUniform3f(meshAmbientGround_, ambientGround_.x, ambientGround_.y, ambientGround_.z);
-    glUniform3f(meshEye_, view.position.x, view.position.y, view.position.z);
-    glUniform1i(meshTexture_, 0);
-    glUniform1i(meshShadowMap_, 1);
-    glUniform1f(meshShadowStrength_, shadowsDrawn_ ? shadowStrength_ : 0.0f);
-    glUniformMatrix4fv(meshShadowMatrix_, 1, GL_FALSE, shadowMap_.textureMatrix().data());
-    glUniform1f(meshShadowTexel_, 1.0f / static_cast<float>(ShadowMap::kSize));
-    glUniform1f(meshShadowOffset_, 1.5f * shadowMap_.texelSize());
+    meshView_ = &view;
+    currentMesh_ = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsSupported_ ? shadowMap_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
 }
 
+void SceneRenderer::SelectMeshProgram(const GroupKey& key) {
+    const int variant = (shadowsDrawn_ && key.lit ? kShadowed : 0) | (key.gloss > 0.0f ? kGlossy : 0);
+    const MeshProgram& p = meshPrograms_[variant];
+    if (currentMesh_ == &p) return;
+    currentMesh_ = &p;
+    const View& view = *meshView_;
+    glUseProgram(p.program.id());
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, view.viewProjection.data());
+    glUniform3f(p.lightDirection, lightDirection_.x, lightDirection_.y, lightDirection_.z);
+    glUniform3f(p.lightColor, lightColor_.x, lightColor_.y, lightColor_.z);
+    glUniform3f(p.ambientSky, ambient_.x, ambient_.y, ambient_.z);
+    glUniform3f(p.ambientGround, ambientGround_.x, ambientGround_.y, ambientGround_.z);
+    glUniform3f(p.eye, view.position.x, view.position.y, view.position.z);
+    glUniform1i(p.texture, 0);
+    glUniform1i(p.shadowMap, 1);
+    glUniform1f(p.shadowStrength, shadowStrength_);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMap_.textureMatrix().data());
+    glUniform1f(p.shadowOffset, 1.5f * shadowMap_.texelSize());
+}
+
 void SceneRenderer::DrawGroup(const GroupKey& key, std::size_t first, std::size_t count, RenderStats& stats) {
     glBindVertexArray(key.mesh->vao);
     SetupInstanceAttributes(first * sizeof(Instance));
     glBindTexture(GL_TEXTURE_2D, key.texture);
-    glUniform1f(meshTextured_, key.textured ? 1.0f : 0.0f);
-    glUniform1f(meshLit_, key.lit ? 1.0f : 0.0f);
-    glUniform1f(meshGloss_, key.gloss);
-    glUniform1f(meshWorldMapping_, key.worldMapping);
+    SelectMeshProgram(key);
+    glUniform1f(currentMesh_->textured, key.textured ? 1.0f : 0.0f);
+    glUniform1f(currentMesh_->lit, key.lit ? 1.0f : 0.0f);
+    glUniform1f(currentMesh_->glossiness, key.gloss);
+    glUniform1f(currentMesh_->worldMapping, key.worldMapping);
     glFrontFace(key.mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, key.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     stats.drawCalls++;
@@ -878,15 +913,6 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
         }
         stats.cameras++;
         const View view = MakeView(*camera, width, height);
-        if (firstCamera) {
-            for (const auto& ref : EnabledList<SkyGradient>::Items()) {
-                const SkyGradient* sky = ref.get();
-                if (!sky) continue;
-                sky_.Draw(view.forward, view.right, view.up, view.tanHalfFov, view.aspect, sky->zenith, sky->horizon,
-                          sky->ground);
-                break;
-            }
-        }
         shadowsDrawn_ = options.shadows && shadowsSupported_ && shadowStrength_ > 0.0f;
         if (shadowsDrawn_) DrawShadowMap(view, width, height, stats);
 
@@ -907,6 +933,15 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
             if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, *r, gpu);
         }
         DrawOpaque(view, stats);
+        if (firstCamera) {
+            for (const auto& ref : EnabledList<SkyGradient>::Items()) {
+                const SkyGradient* sky = ref.get();
+                if (!sky) continue;
+                sky_.Draw(view.forward, view.right, view.up, view.tanHalfFov, view.aspect, sky->zenith, sky->horizon,
+                          sky->ground);
+                break;
+            }
+        }
         // Text labels opaque things, so it goes before what is seen through glass.
         if (options.drawWorldText) {
             spriteVertices_.clear();

@@ -24,11 +24,11 @@ class SkinnedMeshRenderer;
 
 namespace vuvad::gl {
 
-// Draws the 3D world through every enabled camera, in increasing camera depth: a sky gradient when
-// the scene has one, opaque meshes (grouped by mesh and texture, one instanced draw per group), 3D
-// text, transparent meshes back to front, then lines, trails and particles blended over them. One
-// directional light, with soft shadows from a depth map, and a hemisphere ambient light the meshes
-// per pixel; without Light components a default pair keeps colours readable.
+// Draws the 3D world through every enabled camera, in increasing camera depth: opaque meshes
+// (grouped by mesh and texture, one instanced draw per group), the sky gradient behind them when
+// the scene has one, 3D text, transparent meshes back to front, then lines, trails and particles
+// blended over them. One directional light, with soft shadows from a depth map, and a hemisphere
+// ambient light the meshes; without Light components a default pair keeps colours readable.
 class SceneRenderer {
 public:
     explicit SceneRenderer(SharedResources& shared) : shared_(shared) {}
@@ -89,6 +89,15 @@ private:
         GroupKey key;
         Instance instance;
     };
+    // One variant of the mesh shader and where its uniforms are.
+    struct MeshProgram {
+        Program program;
+        GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, lit = -1,
+              textured = -1, texture = -1, glossiness = -1, eye = -1, shadowMatrix = -1, shadowOffset = -1,
+              shadowMap = -1, shadowStrength = -1, worldMapping = -1;
+        bool Build(bool shadows, bool gloss, std::string* error);
+    };
+    static constexpr int kShadowed = 1, kGlossy = 2;  // the variants' bits
     struct CasterGroup {
         const GpuMesh* mesh;
         std::vector<Instance> instances;
@@ -121,6 +130,7 @@ private:
     bool Visible(const View& view, int layer, Vector3 center, float radius) const;
     void AddMesh(const View& view, const Renderer& renderer, GpuMesh* gpu);
     void UseMeshProgram(const View& view);
+    void SelectMeshProgram(const GroupKey& key);
     void DrawShadowMap(const View& view, int width, int height, RenderStats& stats);
     void DrawGroup(const GroupKey& key, std::size_t first, std::size_t count, RenderStats& stats);
     void DrawOpaque(const View& view, RenderStats& stats);
@@ -136,16 +146,15 @@ private:
     void Sweep();
 
     SharedResources& shared_;
-    Program meshProgram_;
+    MeshProgram meshPrograms_[4];
+    const MeshProgram* currentMesh_ = nullptr;
+    const View* meshView_ = nullptr;
     Program shadowProgram_;
     SpritePass sprites_;
     SkyPass sky_;
     ShadowMap shadowMap_;
     bool shadowsSupported_ = false;
-    GLint meshViewProjection_ = -1, meshLightDirection_ = -1, meshLightColor_ = -1, meshAmbientSky_ = -1,
-          meshAmbientGround_ = -1, meshLit_ = -1, meshTextured_ = -1, meshTexture_ = -1, meshGloss_ = -1, meshEye_ = -1,
-          meshShadowMatrix_ = -1, meshShadowOffset_ = -1, meshShadowMap_ = -1, meshShadowStrength_ = -1,
-          meshShadowTexel_ = -1, meshWorldMapping_ = -1, shadowViewProjection_ = -1;
+    GLint shadowViewProjection_ = -1;
     GLuint instanceBuffer_ = 0;
 
     std::unordered_map<const Mesh*, MeshEntry> meshes_;

@@ -13,7 +13,7 @@ namespace vuvad::gl {
 class ShadowMap {
 public:
     static constexpr int kSize = 1024;
-    static constexpr float kDistance = 60.0f;   // how far ahead of the camera shadows reach
+    static constexpr float kDistance = 50.0f;   // how far ahead of the camera shadows reach
     static constexpr float kCasterReach = 40.0f;  // how far towards the light casters may stand
 
     ShadowMap() = default;

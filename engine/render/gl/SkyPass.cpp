@@ -58,13 +58,16 @@ void SkyPass::Draw(Vector3 forward, Vector3 right, Vector3 up, float tanY, float
     glUniform3f(zenith_, zenith.r, zenith.g, zenith.b);
     glUniform3f(horizon_, horizon.r, horizon.g, horizon.b);
     glUniform3f(ground_, ground.r, ground.g, ground.b);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, after the opaque meshes: only the pixels they left empty are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 

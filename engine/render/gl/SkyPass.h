@@ -7,7 +7,8 @@
 
 namespace vuvad::gl {
 
-// Fills the screen behind everything with a gradient by the height of each pixel's view ray.
+// Fills what the opaque meshes left of the screen with a gradient by the height of each pixel's
+// view ray; drawn after them, so that it costs only the pixels it shows.
 class SkyPass {
 public:
     SkyPass() = default;
