@@ -19,5 +19,6 @@ public:
 protected:
     void OnEffectiveEnabledChanged(bool enabled) override;
 };
+VUVAD_TYPE(SkyGradient, "SkyGradient");
 
 }  // namespace vuvad

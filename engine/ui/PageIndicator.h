@@ -37,5 +37,6 @@ private:
     std::vector<Ref<Image>> dots_;
     int shown_ = -1;
 };
+VUVAD_TYPE(PageIndicator, "PageIndicator");
 
 }  // namespace vuvad
