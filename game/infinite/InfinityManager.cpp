@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/common/Layers.h"
 #include "game/infinite/PatchHandler.h"
 #include "game/shell/GamePlayManager.h"
 
@@ -17,10 +19,15 @@ void InfinityManager::Awake() {
         return;
     }
     instance_ = this;
+    // A loose ball the player pushes would wedge between it and a wall and hold it short of the
+    // wall for good: the run neither breaks the wall nor ends. Walls stop the player ball only.
+    Physics::IgnoreLayerCollision(Layers::Ball, Layers::Wall, true);
 }
 
 void InfinityManager::OnDestroy() {
-    if (instance_.get() == this) instance_.Reset();
+    if (instance_.get() != this) return;
+    instance_.Reset();
+    Physics::IgnoreLayerCollision(Layers::Ball, Layers::Wall, false);
 }
 
 void InfinityManager::SetPatchesCounter() {

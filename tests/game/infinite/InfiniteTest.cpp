@@ -379,6 +379,32 @@ TEST_F(Stream, WallsComeOnTheThirdFifthAndSeventhPatchAndPatchesJoinEndToEnd) {
     EXPECT_EQ(walls, (std::vector<bool>{false, false, true, false, true, false, true}));
 }
 
+// A stronger ball rolled ahead of the player used to come to rest against a wall with the player
+// pressed behind it: the wall was never touched, so the run stood still with its score counting.
+TEST_F(Stream, ALooseBallRollsThroughAWallSoItCannotHoldThePlayerShortOfIt) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->set_tag("Wall");
+    wall->set_layer(Layers::Wall);
+    wall->transform().SetPosition(Vector3(0, 0, 10));
+    wall->AddComponent<BoxCollider>()->size = Vector3(10, 4, 0.5f);
+    GameObject* loose = FreeBall(64);
+    loose->set_layer(Layers::Ball);
+    loose->transform().GetChild(0)->gameObject().set_layer(Layers::Ball);
+    loose->transform().SetPosition(Vector3(0, 0, 8));
+    auto* body = loose->GetComponent<Rigidbody>();
+    body->useGravity = false;
+    Steps(1);
+    for (int i = 0; i < 50; ++i) {  // pushed on every step, as the player ball pushes it
+        body->SetVelocity(Vector3(0, 0, 5));
+        Steps(1);
+    }
+    EXPECT_GT(loose->transform().position().z, 11.0f);
+
+    Destroy(&manager->gameObject());
+    Steps(1);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Layers::Ball, Layers::Wall)) << "other modes keep their walls";
+}
+
 TEST_F(Stream, EverySecondPatchLowersThePriorityLimitAndLightsOnePowerUpPoint) {
     std::vector<int> limits;
     for (int count = 1; count <= 8; ++count) {
