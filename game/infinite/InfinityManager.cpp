@@ -21,13 +21,14 @@ void InfinityManager::Awake() {
     instance_ = this;
     // A loose ball the player pushes would wedge between it and a wall and hold it short of the
     // wall for good: the run neither breaks the wall nor ends. Walls stop the player ball only.
+    ballsMetWalls_ = !Physics::GetIgnoreLayerCollision(Layers::Ball, Layers::Wall);
     Physics::IgnoreLayerCollision(Layers::Ball, Layers::Wall, true);
 }
 
 void InfinityManager::OnDestroy() {
     if (instance_.get() != this) return;
     instance_.Reset();
-    Physics::IgnoreLayerCollision(Layers::Ball, Layers::Wall, false);
+    Physics::IgnoreLayerCollision(Layers::Ball, Layers::Wall, !ballsMetWalls_);
 }
 
 void InfinityManager::SetPatchesCounter() {

@@ -53,6 +53,7 @@ public:
 
 private:
     static inline vuvad::Ref<InfinityManager> instance_;
+    bool ballsMetWalls_ = true;  // the setting before this course, put back when it goes
 };
 VUVAD_TYPE(InfinityManager, "InfinityManager");
 
