@@ -1,7 +1,7 @@
 // A merge-mode-sized world stepped 3000 times: our whole fixed step (sync, forces, Bullet's step,
 // write-back, contact diffing and dispatch to components) against Bullet on the same world with
-// only the velocity rules our step applies before handing over (gravity, drag, the spin limit), so
-// that both simulate the same thing. The curve steps 1 to 8 courses side by side; the closing line
+// only the velocity rules our step applies before handing over (gravity, drag, the spin limit) and
+// the player's magnet carried along, so that both simulate the same thing. The curve steps 1 to 8 courses side by side; the closing line
 // gives the median ratio of 7 runs taken in turns (in CPU time) and checks that both worlds end
 // alike. Last, the cost of destroying 20 bodies among more and more static colliders.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -63,10 +65,15 @@ Rigidbody* Ball(Vector3 at, float radius) {
     return rb;
 }
 
+struct Player {
+    Rigidbody* body;
+    Collider* magnet;  // a trigger riding the body
+};
+
 // Per course: 60 floor tiles and 40 walls along 600 units, 40 zones, 200 free balls, one player
 // with a magnet trigger. Courses lie side by side, 40 units apart.
-std::vector<Rigidbody*> BuildCourses(int courses) {
-    std::vector<Rigidbody*> players;
+std::vector<Player> BuildCourses(int courses) {
+    std::vector<Player> players;
     for (int k = 0; k < courses; ++k) {
         const float x = 40.0f * static_cast<float>(k);
         for (int i = 0; i < 60; ++i) StaticBox({x, -0.5f, 5.0f + 10.0f * static_cast<float>(i)}, {20, 1, 10});
@@ -86,7 +93,7 @@ std::vector<Rigidbody*> BuildCourses(int courses) {
         reach->radius = 3;
         reach->SetTrigger(true);
         magnet->AddComponent<Listener>();
-        players.push_back(player);
+        players.push_back({player, reach});
     }
     return players;
 }
@@ -140,7 +147,7 @@ RunResult Run(Mode mode, int courses) {
     RegisterCoreTypes();
     Engine engine;
     PhysicsSystem& physics = InstallPhysics(engine);
-    std::vector<Rigidbody*> players = BuildCourses(courses);
+    std::vector<Player> players = BuildCourses(courses);
     physics.SyncWorld();
     btDiscreteDynamicsWorld& world = physics.world();
     std::vector<PlainBody> plain;
@@ -150,15 +157,20 @@ RunResult Run(Mode mode, int courses) {
     const double cpuStart = ThreadSeconds();
     if (mode == Mode::Ours) {
         for (int i = 0; i < kSteps; ++i) {
-            for (Rigidbody* p : players) p->SetVelocity(PlayerVelocity(i, p->velocity().y));
+            for (const Player& p : players) p.body->SetVelocity(PlayerVelocity(i, p.body->velocity().y));
             physics.FixedStep(kDt);
         }
     } else {
         for (int i = 0; i < kSteps; ++i) {
-            for (Rigidbody* p : players) {
-                btRigidBody& rb = *p->state().rb;
+            for (const Player& p : players) {
+                btRigidBody& rb = *p.body->state().rb;
                 rb.setLinearVelocity(physics_detail::ToBt(PlayerVelocity(i, rb.getLinearVelocity().y())));
                 rb.activate(true);
+                // The magnet goes where the player went, as any game must move it.
+                btCollisionObject& magnet = *p.magnet->state().object;
+                magnet.setWorldTransform(rb.getWorldTransform());
+                magnet.setInterpolationWorldTransform(rb.getWorldTransform());
+                world.updateSingleAabb(&magnet);
             }
             ApplyVelocityRules(plain);
             world.stepSimulation(kDt, 0, kDt);
@@ -225,16 +237,24 @@ BENCHMARK(DestroyBodies)->Name("Destroy20Bodies/staticColliders")->Arg(4000)->Ar
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --rounds=N: fewer closing rounds, for a profile of one.
+    int rounds = 7;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Runs taken in turns, so that a busy machine slows both alike; the ratio of each pair.
-    constexpr int kRounds = 7;
     std::vector<double> ratios;
     RunResult ours, alone;
     bool same = true;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         ours = Run(Mode::Ours, 1);
         alone = Run(Mode::BulletAlone, 1);
         ratios.push_back(ours.seconds / alone.seconds);
@@ -246,7 +266,7 @@ int main(int argc, char** argv) {
     std::sort(ratios.begin(), ratios.end());
     std::printf("\n%d steps of one course, %d runs: median ratio %.3f (goal <= 1.10), worst %.3f; "
                 "bodies awake at the end %s (%d and %d)\n",
-                kSteps, kRounds, ratios[kRounds / 2], ratios.back(), same ? "match" : "DIFFER", ours.awake,
+                kSteps, rounds, ratios[rounds / 2], ratios.back(), same ? "match" : "DIFFER", ours.awake,
                 alone.awake);
     return same ? 0 : 1;
 }

@@ -88,6 +88,8 @@ protected:
     // Engine-side components (renderers, colliders) react to their effective state here, after
     // OnEnable/OnDisable ran; game code uses OnEnable/OnDisable.
     virtual void OnEffectiveEnabledChanged(bool /*nowEnabled*/) {}
+    // The object's layer changed (what it meets and who sees it may follow).
+    virtual void OnLayerChanged() {}
 
 private:
     std::string OperationNameOf(const void* memberPointer, std::size_t size) const;

@@ -29,6 +29,12 @@ bool GameObject::persistent() const {
     return const_cast<GameObject*>(this)->transform().root().gameObject().persistent_;
 }
 
+void GameObject::set_layer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    for (auto& c : components_) c->OnLayerChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
@@ -56,14 +55,6 @@ btVector3 CompositeInertia(const BodyState& s, const std::vector<btTransform>& c
     return out;
 }
 
-void RefreshMaterial(Collider& c) {
-    ColliderState& s = c.state();
-    const PhysicMaterial* m = c.material.get();
-    if (s.placement == Placement::Standalone) s.proxy.material = m;
-    else if (s.placement == Placement::Child && !s.body->state().solids.empty() && s.body->state().solids[0] == &c)
-        s.body->state().proxy.material = m;
-}
-
 }  // namespace
 
 BodySync::BodySync() : w(std::make_unique<World>()) {}
@@ -78,20 +69,18 @@ void BodySync::Add(Collider& c) {
     if (s.registryIndex >= 0) return;
     s.registryIndex = static_cast<int>(colliders.size());
     colliders.push_back(&c);
-    watches.emplace_back();
-    s.needsCheck = true;
+    Recheck(c);
 }
 
 void BodySync::Remove(Collider& c) {
     ColliderState& s = c.state();
     if (s.registryIndex < 0) return;
     RemovePlacement(c, true);
+    Unlist(c);
     std::size_t i = static_cast<std::size_t>(s.registryIndex);
     colliders[i] = colliders.back();
-    watches[i] = watches.back();
     colliders[i]->state().registryIndex = static_cast<int>(i);
     colliders.pop_back();
-    watches.pop_back();
     s.registryIndex = -1;
 }
 
@@ -152,6 +141,7 @@ void BodySync::RemovePlacement(Collider& c, bool rebuildBody) {
     } else if (s.placement == Placement::Child && s.body) {
         BodyState& bs = s.body->state();
         std::erase(bs.solids, &c);
+        if (bs.proxy.surface == &c) bs.proxy.surface = nullptr;
         bs.shapeDirty = true;
         if (rebuildBody) RebuildShape(*s.body);
     }
@@ -170,42 +160,23 @@ std::uint64_t BodySync::SeenVersion(const Collider& c) const {
     return c.gameObject().transform().hierarchyVersion();
 }
 
-inline bool BodySync::Unchanged(const Watch& watch) const {
-    if (!watch.valid) return false;
-    const Collider& c = *watch.collider;
-    if (watch.go->layer() != watch.layer || c.isTrigger() != watch.trigger || c.material.get() != watch.material)
-        return false;
-    switch (watch.fieldSize) {  // fixed sizes compile to a few compares
-        case 0: break;
-        case 16: return std::memcmp(watch.fields, watch.snapshot, 16) == 0;
-        case 24: return std::memcmp(watch.fields, watch.snapshot, 24) == 0;
-        case 28: return std::memcmp(watch.fields, watch.snapshot, 28) == 0;
-        default: return std::memcmp(watch.fields, watch.snapshot, watch.fieldSize) == 0;
-    }
-    ColliderShapeKey key;  // meshes: their key holds what the shape depends on
-    c.WriteShapeKey(key);
-    return key == c.state().key;
-}
-
-void BodySync::Rewatch(Watch& watch, Collider& c) {
-    const ColliderState& s = c.state();
-    watch.collider = &c;
-    watch.go = &c.gameObject();
-    watch.material = c.material.get();
-    const Collider::FieldBytes fields = c.shapeFields();
-    watch.fields = fields.size <= sizeof watch.snapshot ? fields.data : nullptr;
-    watch.fieldSize = static_cast<std::uint8_t>(watch.fields ? fields.size : 0);
-    if (watch.fields) std::memcpy(watch.snapshot, watch.fields, watch.fieldSize);
-    watch.layer = s.layer;
-    watch.trigger = c.isTrigger();
-    watch.valid = !s.needsCheck && s.placement != Placement::None;
-}
-
 // Makes the next sync look at the collider in full.
 void BodySync::Recheck(Collider& c) {
     ColliderState& s = c.state();
     s.needsCheck = true;
-    if (s.registryIndex >= 0) watches[static_cast<std::size_t>(s.registryIndex)].valid = false;
+    if (s.registryIndex < 0 || s.pendingIndex >= 0) return;
+    s.pendingIndex = static_cast<int>(pending.size());
+    pending.push_back(&c);
+}
+
+void BodySync::Unlist(Collider& c) {
+    ColliderState& s = c.state();
+    if (s.pendingIndex < 0) return;
+    const std::size_t i = static_cast<std::size_t>(s.pendingIndex);
+    pending[i] = pending.back();
+    pending[i]->state().pendingIndex = static_cast<int>(i);
+    pending.pop_back();
+    s.pendingIndex = -1;
 }
 
 // Whatever lies at or below a moved transform moved with it. Below a body only its own colliders
@@ -269,14 +240,17 @@ void BodySync::NoteCarried(Transform& top) {
     }
 }
 
+// Only what was edited, moved or placed anew is looked at, in the order the colliders were
+// registered so that Bullet meets them in the same order whatever listed them.
 void BodySync::SyncColliders() {
     moved.Drain([this](Transform& t) { NoteMoved(t); });
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        Watch& watch = watches[i];
-        if (watch.collider == colliders[i] && Unchanged(watch)) continue;
-        SyncCollider(*colliders[i]);
-        Rewatch(watch, *colliders[i]);
-    }
+    if (pending.empty()) return;
+    batch.swap(pending);
+    std::sort(batch.begin(), batch.end(),
+              [](const Collider* a, const Collider* b) { return a->state().registryIndex < b->state().registryIndex; });
+    for (Collider* c : batch) c->state().pendingIndex = -1;
+    for (Collider* c : batch) SyncCollider(*c);  // a collider placed anew lists itself again
+    batch.clear();
 }
 
 void BodySync::SyncCollider(Collider& c) {
@@ -291,7 +265,6 @@ void BodySync::SyncCollider(Collider& c) {
             check = !(key == s.key);
         }
     }
-    RefreshMaterial(c);
     if (!check) return;
     s.needsCheck = false;
 
@@ -326,7 +299,6 @@ void BodySync::SyncCollider(Collider& c) {
     } else if (s.placement == Placement::Child) {
         s.body->state().shapeDirty = true;
     }
-    RefreshMaterial(c);
     s.seenVersion = SeenVersion(c);
 }
 
@@ -368,7 +340,7 @@ void BodySync::Place(Collider& c, Placement want, Rigidbody* body, bool trigger,
     p.layerBits = LayerBit(layer);
     p.hasBody = body != nullptr || c.isController();
     p.dynamic = false;
-    p.material = c.material.get();
+    p.surface = &c;
     int flags = 0;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (p.hasBody) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -448,7 +420,7 @@ void BodySync::RebuildShape(Rigidbody& b) {
     p.collider = s.direct ? s.solids[0] : nullptr;
     p.serial = s.direct ? s.solids[0]->state().serial : 0;
     s.body->setUserIndex(static_cast<int>(p.serial));  // 0: look at the points
-    p.material = s.solids.empty() ? nullptr : s.solids[0]->material.get();
+    p.surface = s.solids.empty() ? nullptr : s.solids[0];
     s.structureDirty = true;
     s.teleport = true;
     s.appliedMass = -1.0f;
@@ -510,9 +482,8 @@ void BodySync::SyncBody(BodyState& s, float dt) {
         s.teleport = true;
         parts.assign(s.solids.begin(), s.solids.end());  // a re-placed part leaves and rejoins the list
         for (Collider* c : parts) {
-            Recheck(*c);
+            c->state().needsCheck = true;
             SyncCollider(*c);
-            Rewatch(watches[static_cast<std::size_t>(c->state().registryIndex)], *c);
         }
     }
     // A sleeping body takes edits of its fields when it next moves; switching it to kinematic

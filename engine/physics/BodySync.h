@@ -30,6 +30,8 @@ public:
     void SyncWorld(float dt = 0.0f);
     // The layer matrix or an ignored pair changed: the next sync filters every pair again.
     void RequestRefilter() { refilterAll = true; }
+    // Makes the next sync look at the collider in full (its fields changed, or where it lies).
+    void Recheck(Collider& c);
     // The step's poses into the transforms, and into the drawn poses of smoothed bodies.
     void WriteBack();
     // Before the frame's fixed steps: smoothed bodies the game moved since are drawn from there.
@@ -42,26 +44,10 @@ public:
     std::size_t bodyCount() const { return bodies.size(); }
 
 private:
-    // What a collider's quick check of its own fields compares against: when all of it holds,
-    // nothing but its transforms can have changed, and moves arrive through the feed.
-    struct Watch {
-        Collider* collider = nullptr;
-        const GameObject* go = nullptr;
-        const PhysicMaterial* material = nullptr;
-        const void* fields = nullptr;  // the collider's shape fields, compared with `snapshot`
-        int layer = 0;
-        std::uint8_t fieldSize = 0;
-        bool trigger = false;
-        bool valid = false;
-        unsigned char snapshot[28] = {};
-    };
-
     void RemoveBody(Rigidbody& b);
     void RemovePlacement(Collider& c, bool rebuildBody);
     std::uint64_t SeenVersion(const Collider& c) const;
-    bool Unchanged(const Watch& watch) const;
-    void Rewatch(Watch& watch, Collider& c);
-    void Recheck(Collider& c);
+    void Unlist(Collider& c);
     void NoteMoved(Transform& top);
     void NoteCarried(Transform& top);
     void MarkBodiesAbove(const Transform& from);
@@ -82,7 +68,8 @@ private:
 
     std::unique_ptr<World> w;
     std::vector<Collider*> colliders;
-    std::vector<Watch> watches;  // parallel to `colliders`
+    std::vector<Collider*> pending;  // to look at in the next sync: edited, moved or new
+    std::vector<Collider*> batch;    // scratch
     std::vector<Rigidbody*> bodies;
     std::vector<BodyState*> bodyStates;  // parallel to `bodies`
     std::vector<Collider*> parts;        // scratch

@@ -8,9 +8,9 @@ namespace vuvad {
 // collide with it as with a kinematic body; triggers see it as a rigid body.
 class CharacterController final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    Vector3 center;
+    ShapeField<float> radius{*this, 0.5f};
+    ShapeField<float> height{*this, 2.0f};
+    ShapeField<Vector3> center{*this, Vector3()};
     float slopeLimit = 45.0f;  // degrees
     float stepOffset = 0.3f;
     float skinWidth = 0.08f;
@@ -28,7 +28,6 @@ public:
     void WriteShapeKey(ColliderShapeKey& key) const override;
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
-    FieldBytes shapeFields() const override { return Span(&radius, &center); }
     bool isController() const override { return true; }
     Vector3 ClosestPoint(Vector3 position) const override;
 

@@ -106,6 +106,14 @@ void Collider::OnEffectiveEnabledChanged(bool nowEnabled) {
     else sys->Unregister(*this);
 }
 
+void Collider::SetTrigger(bool trigger) {
+    if (trigger != isTrigger_) isTrigger_ = trigger;
+}
+
+void Collider::ShapeEdited() {
+    if (auto* sys = PhysicsSystem::Current()) sys->Recheck(*this);
+}
+
 void Collider::OnDestroy() {
     if (auto* sys = PhysicsSystem::Current()) sys->ColliderDestroyed(*this);
 }
@@ -183,9 +191,9 @@ Vector3 BoxCollider::ClosestPoint(Vector3 position) const {
 }
 
 void BoxCollider::WriteShapeKey(ColliderShapeKey& key) const {
-    key.values[0] = size.x;
-    key.values[1] = size.y;
-    key.values[2] = size.z;
+    key.values[0] = size.get().x;
+    key.values[1] = size.get().y;
+    key.values[2] = size.get().z;
     WriteCenter(key, center);
 }
 
@@ -210,7 +218,7 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
 // ---- CapsuleCollider ----
 
 void CapsuleCollider::WorldSegment(Vector3& a, Vector3& b, float& worldRadius) const {
-    const int axis = std::clamp(direction, 0, 2);
+    const int axis = std::clamp(direction.get(), 0, 2);
     float r, cylinder;
     CapsuleDims(radius, height, axis, transform().lossyScale(), r, cylinder);
     Vector3 dir = axis == 0 ? Vector3::right() : (axis == 2 ? Vector3::forward() : Vector3::up());
@@ -237,7 +245,7 @@ void CapsuleCollider::WriteShapeKey(ColliderShapeKey& key) const {
 
 void CapsuleCollider::BuildShape(ShapeHolder& out, Vector3 scale, bool) const {
     out.Reset();
-    const int axis = std::clamp(direction, 0, 2);
+    const int axis = std::clamp(direction.get(), 0, 2);
     float r, cylinder;
     CapsuleDims(radius, height, axis, scale, r, cylinder);
     out.shape = MakeCapsule(axis, r, cylinder);
@@ -245,7 +253,7 @@ void CapsuleCollider::BuildShape(ShapeHolder& out, Vector3 scale, bool) const {
 
 float CapsuleCollider::Volume(Vector3 scale) const {
     float r, cylinder;
-    CapsuleDims(radius, height, std::clamp(direction, 0, 2), scale, r, cylinder);
+    CapsuleDims(radius, height, std::clamp(direction.get(), 0, 2), scale, r, cylinder);
     return CapsuleVolume(r, cylinder);
 }
 
@@ -259,22 +267,21 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
 
 // ---- MeshCollider ----
 
-// Edits inside the vertex list are not noticed; assign a new list (or mesh name) to rebuild.
 void MeshCollider::WriteShapeKey(ColliderShapeKey& key) const {
     key.values[0] = convex ? 1.0f : 0.0f;
     key.values[1] = static_cast<float>(std::hash<std::string>{}(mesh) & 0xffffffu);
-    key.values[2] = static_cast<float>(vertices.size());
-    key.values[3] = static_cast<float>(triangles.size());
-    key.data = vertices.data();
-    key.dataSize = reinterpret_cast<std::size_t>(triangles.data());
+    key.values[2] = static_cast<float>(vertices.get().size());
+    key.values[3] = static_cast<float>(triangles.get().size());
+    key.data = vertices.get().data();
+    key.dataSize = reinterpret_cast<std::size_t>(triangles.get().data());
 }
 
 void MeshCollider::BuildShape(ShapeHolder& out, Vector3 scale, bool convexOnly) const {
     out.Reset();
     MeshData data;
-    if (!mesh.empty()) {
+    if (!mesh.get().empty()) {
         if (!PrimitiveMesh(mesh, data))
-            Log::Error("MeshCollider on '" + gameObject().name() + "': no built-in mesh '" + mesh +
+            Log::Error("MeshCollider on '" + gameObject().name() + "': no built-in mesh '" + mesh.get() +
                        "' (box, cube, plane, quad)");
     } else {
         data.vertices = vertices;
@@ -309,8 +316,8 @@ void MeshCollider::BuildShape(ShapeHolder& out, Vector3 scale, bool convexOnly) 
 
 float MeshCollider::Volume(Vector3 scale) const {
     MeshData data;
-    const std::vector<Vector3>* points = &vertices;
-    if (!mesh.empty() && PrimitiveMesh(mesh, data)) points = &data.vertices;
+    const std::vector<Vector3>* points = &vertices.get();
+    if (!mesh.get().empty() && PrimitiveMesh(mesh, data)) points = &data.vertices;
     if (points->empty()) return 0.0f;
     Vector3 lo = Vector3::Scale((*points)[0], scale), hi = lo;
     for (Vector3 v : *points) {

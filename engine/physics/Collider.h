@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,7 +18,37 @@ struct ColliderState;
 struct ShapeHolder;
 }  // namespace physics_detail
 
-// What a collider's shape depends on, compared every step to notice edits of its public fields.
+class Collider;
+
+// A field the collider's shape is made from. Assigning it tells physics, so that only edited
+// colliders are looked at before a step; it reads as the value it holds. There is no access to
+// the value in place: assign a whole new value.
+template <class T>
+class ShapeField {
+public:
+    ShapeField(Collider& owner, T value) : owner_(owner), value_(std::move(value)) {}
+    ShapeField(const ShapeField&) = delete;
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+    ShapeField& operator=(T value);
+    ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
+
+private:
+    Collider& owner_;
+    T value_;
+};
+
+template <class T>
+struct FieldCodec<ShapeField<T>> {
+    static const char* Name() { return FieldCodec<T>::Name(); }
+    static void Read(const Json& j, ShapeField<T>& out, LoadContext& ctx) {
+        T value = out.get();
+        FieldCodec<T>::Read(j, value, ctx);
+        out = std::move(value);
+    }
+};
+
+// What a collider's shape depends on: a look at the collider rebuilds the shape when it differs.
 struct ColliderShapeKey {
     float values[8] = {};
     const void* data = nullptr;
@@ -34,8 +65,9 @@ public:
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
-    // Null for the default surface (friction 0.6, no bounce).
+    void SetTrigger(bool trigger);
+    // Null for the default surface (friction 0.6, no bounce). Read whenever contacts are made, so
+    // assigning it takes effect at once.
     std::shared_ptr<PhysicMaterial> material;
 
     // The rigid body this collider moves with, if any.
@@ -53,13 +85,8 @@ public:
     // The shape's centre in the collider's own space, before scale.
     virtual Vector3 localCenter() const = 0;
     virtual void WriteShapeKey(ColliderShapeKey& key) const = 0;
-    // The public fields the shape is made from, as one run of bytes, so that the per-step check
-    // for edits is a plain compare; empty when the shape depends on more (meshes).
-    struct FieldBytes {
-        const void* data = nullptr;
-        std::size_t size = 0;
-    };
-    virtual FieldBytes shapeFields() const { return {}; }
+    // A shape field or the trigger flag changed: physics looks at the collider before its next step.
+    void ShapeEdited();
     // Builds the shape in the collider's frame, scaled by `scale`; `convexOnly` when it must be
     // convex (on a rigid body or a trigger).
     virtual void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const = 0;
@@ -73,30 +100,31 @@ public:
 protected:
     Collider();
     void OnEffectiveEnabledChanged(bool nowEnabled) override;
-    // From the first shape field to the end of the last (declared next to each other).
-    template <class First, class Last>
-    static FieldBytes Span(const First* first, const Last* last) {
-        auto begin = reinterpret_cast<const char*>(first);
-        return {begin, static_cast<std::size_t>(reinterpret_cast<const char*>(last + 1) - begin)};
-    }
+    void OnLayerChanged() override { ShapeEdited(); }
 
 private:
-    bool isTrigger_ = false;
+    ShapeField<bool> isTrigger_{*this, false};
     std::unique_ptr<physics_detail::ColliderState> state_;
 };
 VUVAD_TYPE(Collider, "Collider");
 
+template <class T>
+ShapeField<T>& ShapeField<T>::operator=(T value) {
+    value_ = std::move(value);
+    owner_.ShapeEdited();
+    return *this;
+}
+
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    Vector3 center;
+    ShapeField<float> radius{*this, 0.5f};
+    ShapeField<Vector3> center{*this, Vector3()};
 
     Vector3 ClosestPoint(Vector3 position) const override;
     Vector3 localCenter() const override { return center; }
     void WriteShapeKey(ColliderShapeKey& key) const override;
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
-    FieldBytes shapeFields() const override { return Span(&radius, &center); }
     // The radius after the object's scale: the largest axis scales it.
     float worldRadius() const;
 
@@ -106,15 +134,14 @@ VUVAD_TYPE(SphereCollider, "SphereCollider");
 
 class BoxCollider final : public Collider {
 public:
-    Vector3 size = Vector3::one();
-    Vector3 center;
+    ShapeField<Vector3> size{*this, Vector3::one()};
+    ShapeField<Vector3> center{*this, Vector3()};
 
     Vector3 ClosestPoint(Vector3 position) const override;
     Vector3 localCenter() const override { return center; }
     void WriteShapeKey(ColliderShapeKey& key) const override;
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
-    FieldBytes shapeFields() const override { return Span(&size, &center); }
 
     static void Describe(TypeBuilder<BoxCollider>& t);
 };
@@ -123,17 +150,16 @@ VUVAD_TYPE(BoxCollider, "BoxCollider");
 // A capsule along the local x (direction 0), y (1) or z (2) axis; height counts the end caps.
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
-    Vector3 center;
+    ShapeField<float> radius{*this, 0.5f};
+    ShapeField<float> height{*this, 2.0f};
+    ShapeField<int> direction{*this, 1};
+    ShapeField<Vector3> center{*this, Vector3()};
 
     Vector3 ClosestPoint(Vector3 position) const override;
     Vector3 localCenter() const override { return center; }
     void WriteShapeKey(ColliderShapeKey& key) const override;
     void BuildShape(physics_detail::ShapeHolder& out, Vector3 scale, bool convexOnly) const override;
     float Volume(Vector3 scale) const override;
-    FieldBytes shapeFields() const override { return Span(&radius, &center); }
     // The end points of the core segment and the radius, in world space.
     void WorldSegment(Vector3& a, Vector3& b, float& worldRadius) const;
 
@@ -146,10 +172,10 @@ VUVAD_TYPE(CapsuleCollider, "CapsuleCollider");
 // collider; on a rigid body or as a trigger its convex hull is used.
 class MeshCollider final : public Collider {
 public:
-    std::string mesh;
-    std::vector<Vector3> vertices;
-    std::vector<int> triangles;
-    bool convex = false;
+    ShapeField<std::string> mesh{*this, std::string()};
+    ShapeField<std::vector<Vector3>> vertices{*this, std::vector<Vector3>()};
+    ShapeField<std::vector<int>> triangles{*this, std::vector<int>()};
+    ShapeField<bool> convex{*this, false};
 
     Vector3 localCenter() const override { return Vector3::zero(); }
     void WriteShapeKey(ColliderShapeKey& key) const override;

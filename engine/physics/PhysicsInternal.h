@@ -37,9 +37,9 @@ struct Proxy {
     std::uint32_t layerBits = 0;   // layers of the colliders in it
     bool hasBody = false;          // counts as a rigid body for trigger pairs
     bool dynamic = false;          // a body the solver moves
-    // Read when contacts are made, so edits of a shared material take effect. Kept current by the
-    // sync before every step and query; null for the default surface.
-    const PhysicMaterial* material = nullptr;
+    // The collider whose material the object's surface is, read whenever contacts are made;
+    // null for the default surface.
+    const Collider* surface = nullptr;
 };
 
 inline Proxy* ProxyOf(const btCollisionObject* object) {
@@ -79,6 +79,7 @@ struct ColliderState {
     bool trigger = false;
     std::uint64_t seenVersion = 0;  // standalone: hierarchy version; child: version up to the body
     bool needsCheck = true;
+    int pendingIndex = -1;  // in the sync's list of colliders to look at, or -1
     btTransform localPose = btTransform::getIdentity();  // child: relative to the body's object
     float volume = 0.0f;
 };

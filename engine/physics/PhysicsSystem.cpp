@@ -77,6 +77,8 @@ void PhysicsSystem::Register(Collider& collider) { impl_->sync.Add(collider); }
 void PhysicsSystem::Unregister(Collider& collider) { impl_->sync.Remove(collider); }
 void PhysicsSystem::ColliderDestroyed(Collider& collider) { impl_->EndContactsOf(collider); }
 
+void PhysicsSystem::Recheck(Collider& collider) { impl_->sync.Recheck(collider); }
+
 void PhysicsSystem::Forget(Collider& collider) {
     impl_->sync.Remove(collider);
     const std::uint32_t serial = collider.state().serial;

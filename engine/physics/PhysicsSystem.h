@@ -46,6 +46,8 @@ public:
     void Unregister(Collider& collider);
     void ColliderDestroyed(Collider& collider);
     void Forget(Collider& collider);
+    // A collider's shape fields, trigger flag or layer changed.
+    void Recheck(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void BodyDestroyed(Rigidbody& body);

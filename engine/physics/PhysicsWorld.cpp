@@ -66,7 +66,8 @@ bool ShouldPair(const Proxy& a, const Proxy& b) {
 
 const PhysicMaterial& SurfaceOf(const Proxy* p) {
     static const PhysicMaterial defaultSurface;
-    return p && p->material ? *p->material : defaultSurface;
+    const PhysicMaterial* m = p && p->surface ? p->surface->material.get() : nullptr;
+    return m ? *m : defaultSurface;
 }
 
 btScalar CombinedFriction(const btCollisionObject* a, const btCollisionObject* b) {

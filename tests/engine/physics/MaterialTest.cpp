@@ -78,6 +78,28 @@ TEST_F(MaterialTest, FrictionSlowsASlidingBox) {
     EXPECT_NEAR(slide(nullptr), 5 - 0.6f * 9.81f * 0.5f, 0.5f);
 }
 
+// Contacts read the collider's material when they are made: no edit of it waits for anything.
+TEST_F(MaterialTest, AMaterialAssignedDuringASlideTakesEffect) {
+    Box("Ground", {0, -0.5f, 0}, {100, 1, 10});
+    GameObject* box = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    Steps(5);
+    rb->SetVelocity({5, 0, 0});
+    Steps(10);
+    const float slowed = rb->velocity().x;
+    EXPECT_LT(slowed, 4.2f) << "the default surface grips";
+    auto ice = std::make_shared<PhysicMaterial>("NoFriction");
+    ice->dynamicFriction = ice->staticFriction = 0;
+    ice->frictionCombine = PhysicMaterialCombine::Minimum;
+    box->GetComponent<Collider>()->material = ice;
+    Steps(10);
+    EXPECT_NEAR(rb->velocity().x, slowed, 0.05f);
+    box->GetComponent<Collider>()->material.reset();
+    Steps(10);
+    EXPECT_LT(rb->velocity().x, slowed - 0.8f);
+}
+
 TEST_F(MaterialTest, LoadsByNameFromTheMaterialsFolder) {
     Resources::SetRoot(VUVAD_TEST_DATA_DIR);
     std::string error;

@@ -100,6 +100,69 @@ TEST_F(SyncTest, MovedCollidersAreFoundWhereTheyWent) {
     }
 }
 
+// Top of what a ray straight down at the origin meets, or -1.
+float TopAtOrigin() {
+    RaycastHit hit;
+    return Physics::Raycast({0, 20, 0}, Vector3::down(), hit) ? hit.point.y : -1.0f;
+}
+
+// Nothing moves and nothing is awake: only the edit itself can tell physics to look again.
+TEST_F(SyncTest, FieldsEditedOnAStillColliderReachTheWorld) {
+    const struct {
+        const char* name;
+        std::function<Collider*(GameObject&)> add;  // the shape before: its top at 0.5
+        std::function<void(Collider&)> edit;
+        float top;
+    } cases[] = {
+        {"box size", [](GameObject& o) { return o.AddComponent<BoxCollider>(); },
+         [](Collider& c) { static_cast<BoxCollider&>(c).size = Vector3(1, 3, 1); }, 1.5f},
+        {"box centre", [](GameObject& o) { return o.AddComponent<BoxCollider>(); },
+         [](Collider& c) { static_cast<BoxCollider&>(c).center = Vector3(0, 1, 0); }, 1.5f},
+        {"sphere radius", [](GameObject& o) { return o.AddComponent<SphereCollider>(); },
+         [](Collider& c) { static_cast<SphereCollider&>(c).radius = 0.8f; }, 0.8f},
+        {"capsule height",
+         [](GameObject& o) {
+             auto* capsule = o.AddComponent<CapsuleCollider>();
+             capsule->height = 1;
+             return capsule;
+         },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 4; }, 2.0f},
+        {"capsule direction",
+         [](GameObject& o) {
+             auto* capsule = o.AddComponent<CapsuleCollider>();
+             capsule->direction = 0;
+             return capsule;
+         },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 1; }, 1.0f},
+        {"mesh",
+         [](GameObject& o) {
+             auto* mesh = o.AddComponent<MeshCollider>();
+             mesh->mesh = "box";
+             return mesh;
+         },
+         [](Collider& c) { static_cast<MeshCollider&>(c).mesh = "plane"; }, 0.0f},
+        {"layer", [](GameObject& o) { return o.AddComponent<BoxCollider>(); },
+         [](Collider& c) { c.gameObject().set_layer(2); }, -1.0f},  // the layer rays skip
+        {"trigger flag", [](GameObject& o) { return o.AddComponent<BoxCollider>(); },
+         [](Collider& c) {
+             Physics::SetQueriesHitTriggers(false);
+             c.SetTrigger(true);
+         },
+         -1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider* collider = c.add(*GameObject::Create("Still"));
+        Steps(3);
+        ASSERT_NEAR(TopAtOrigin(), 0.5f, 1e-3f);
+        c.edit(*collider);
+        Steps(1);
+        EXPECT_NEAR(TopAtOrigin(), c.top, 1e-3f);
+        Physics::SetQueriesHitTriggers(true);
+        engine.DestroyAllNow(true);
+    }
+}
+
 // A resting body is asleep and skipped by the sync; a kinematic neighbour the game moves into it
 // must still wake it.
 TEST_F(SyncTest, SleepingBodyIsWokenByAKinematicNeighbour) {
