@@ -1,39 +1,46 @@
 #include "engine/render/gl/SkyPass.h"
 
+#include <cmath>
+#include <vector>
+
 namespace vuvad::gl {
 
 namespace {
 
-// One triangle over the whole screen; the ray through each corner goes to the fragments.
+// A grid over the screen at the far plane; each corner finds the colour of its own view ray, and
+// the pixels between blend them. The grid is fine enough that the blend stays within a shade or two.
 const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
-out vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vRay = uForward + p.x * uRight + p.y * uUp;
-    gl_Position = vec4(p, 1.0, 1.0);
+    float h = normalize(uForward + aCorner.x * uRight + aCorner.y * uUp).y;
+    vColor = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.7)) : mix(uHorizon, uGround, pow(-h, 0.5));
+    gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec3 vRay;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    float h = normalize(vRay).y;
-    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.7)) : mix(uHorizon, uGround, pow(-h, 0.5));
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
+
+constexpr int kColumns = 16, kRows = 24;
 
 }  // namespace
 
 SkyPass::~SkyPass() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ebo_) glDeleteBuffers(1, &ebo_);
 }
 
 bool SkyPass::Init(std::string* error) {
@@ -44,7 +51,33 @@ bool SkyPass::Init(std::string* error) {
     zenith_ = program_.Uniform("uZenith");
     horizon_ = program_.Uniform("uHorizon");
     ground_ = program_.Uniform("uGround");
+
+    std::vector<float> corners;
+    for (int r = 0; r <= kRows; ++r)
+        for (int c = 0; c <= kColumns; ++c)
+            corners.insert(corners.end(), {2.0f * static_cast<float>(c) / static_cast<float>(kColumns) - 1.0f,
+                                           2.0f * static_cast<float>(r) / static_cast<float>(kRows) - 1.0f});
+    std::vector<GLuint> indices;
+    const auto stride = static_cast<GLuint>(kColumns + 1);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const auto a = static_cast<GLuint>(r) * stride + static_cast<GLuint>(c);
+            indices.insert(indices.end(), {a, a + 1, a + stride + 1, a, a + stride + 1, a + stride});
+        }
+    indexCount_ = static_cast<GLsizei>(indices.size());
+
     glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
     return true;
 }
 
@@ -65,7 +98,7 @@ void SkyPass::Draw(Vector3 forward, Vector3 right, Vector3 up, float tanY, float
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

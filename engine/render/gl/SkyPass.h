@@ -8,7 +8,9 @@
 namespace vuvad::gl {
 
 // Fills what the opaque meshes left of the screen with a gradient by the height of each pixel's
-// view ray; drawn after them, so that it costs only the pixels it shows.
+// view ray; drawn after them, so that it costs only the pixels it shows. The gradient is laid on a
+// dome of rings around the eye, each ring carrying its own colour: a software rasteriser then
+// only blends vertex colours per pixel.
 class SkyPass {
 public:
     SkyPass() = default;
@@ -22,7 +24,8 @@ public:
 
 private:
     Program program_;
-    GLuint vao_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    GLsizei indexCount_ = 0;
     GLint forward_ = -1, right_ = -1, up_ = -1, zenith_ = -1, horizon_ = -1, ground_ = -1;
 };
 
