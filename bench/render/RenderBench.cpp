@@ -62,6 +62,7 @@ void DrawCourse(benchmark::State& state, vuvad::Engine& engine, vuvad::Transform
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = s.drawCalls;
     state.counters["meshes"] = s.meshInstances;
+    state.counters["triangles"] = static_cast<double>(s.meshTriangles);
     state.counters["glyphs"] = s.worldGlyphs + s.uiGlyphs;
 }
 

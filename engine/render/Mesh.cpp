@@ -120,21 +120,30 @@ private:
     std::shared_ptr<Mesh> mesh_;
 };
 
-Vector3 OnUnitSphere(int ring, int rings, int segment) {
+Vector3 OnUnitSphere(int ring, int rings, int segment, int segments = kSegments) {
     const float theta = kPi * static_cast<float>(ring) / static_cast<float>(rings);
-    const float phi = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(kSegments);
+    const float phi = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
     return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
 }
 
-std::shared_ptr<Mesh> Sphere() {
+std::shared_ptr<Mesh> Sphere(int segments, int rings) {
     MeshBuilder b("Sphere");
-    for (int r = 0; r <= kRings; ++r)
-        for (int s = 0; s <= kSegments; ++s) {
-            const Vector3 n = OnUnitSphere(r, kRings, s);
-            b.Vertex(n * 0.5f, n, {static_cast<float>(s) / kSegments, 1.0f - static_cast<float>(r) / kRings});
+    for (int r = 0; r <= rings; ++r)
+        for (int s = 0; s <= segments; ++s) {
+            const Vector3 n = OnUnitSphere(r, rings, s, segments);
+            b.Vertex(n * 0.5f, n,
+                     {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(r) / static_cast<float>(rings)});
         }
-    b.Stitch(0, kRings + 1, kSegments);
+    b.Stitch(0, rings + 1, segments);
     return b.Done();
+}
+
+// Each step keeps its outline within about a pixel of a true circle at the sizes it is drawn:
+// the bounding sphere is 1.7 times as wide as the ball.
+std::shared_ptr<Mesh> Sphere() {
+    std::shared_ptr<Mesh> sphere = Sphere(kSegments, kRings);
+    sphere->coarser = {{Sphere(12, 8), 110.0f}, {Sphere(8, 6), 40.0f}, {Sphere(6, 4), 16.0f}};
+    return sphere;
 }
 
 std::shared_ptr<Mesh> Capsule() {

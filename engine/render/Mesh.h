@@ -22,6 +22,16 @@ struct BlendShape {
     static void Describe(TypeBuilder<BlendShape>& t);
 };
 
+class Mesh;
+
+// A coarser copy of a mesh, drawn in its place once the mesh's bounding sphere spans fewer than
+// `belowPixels` pixels on screen (or texels of a shadow map): far away, a few pixels cannot show
+// the difference, and a software rasteriser pays for every triangle.
+struct MeshDetail {
+    std::shared_ptr<const Mesh> mesh;
+    float belowPixels = 0.0f;
+};
+
 // Geometry in the object's own space. Triangles are index triples, clockwise when seen from the
 // side they face: Cross(b - a, c - a) points out of the front (the GL front end sets GL_CW).
 // uv (0, 0) is the bottom-left of a texture.
@@ -35,6 +45,8 @@ public:
     std::vector<Vector2> uv;
     std::vector<int> triangles;
     std::vector<BlendShape> blendShapes;
+    // Finest first; empty for most meshes (the built-in sphere has them).
+    std::vector<MeshDetail> coarser;
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     int blendShapeCount() const { return static_cast<int>(blendShapes.size()); }

@@ -1,10 +1,12 @@
 // The world through the cameras: meshes, materials, light, culling, 3D text and effects.
+#include <cmath>
 #include <tuple>
 #include <utility>
 
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkyGradient.h"
 #include "engine/render/TextMesh3D.h"
 #include "tests/window/RenderTestFixture.h"
 
@@ -100,6 +102,73 @@ TEST_F(SceneRenderTest, TheSunCastsSoftShadowsUnlessTheyAreSwitchedOff) {
     light->shadows = LightShadows::None;
     std::tie(shadowed, lit) = shade();
     EXPECT_NEAR(shadowed, lit, 3) << "a light that casts none";
+}
+
+TEST_F(SceneRenderTest, ShadowsReachFromCastersOutOfViewAndOntoReceiversWiderThanTheMap) {
+    // The camera looks down at a floor; the box hangs above and behind it, out of view, and the
+    // sun behind the box throws its shadow forward into the view.
+    struct Case {
+        const char* name;
+        Vector3 floorPosition, floorScale;
+    };
+    const Case cases[] = {
+        {"a floor under the view", {0, 0, 6}, {2, 1, 2}},
+        // Its centre lies far outside the shadow map; its edge reaches into the view.
+        {"a floor reaching in from far away", {0, 0, 220}, {2, 1, 44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.DestroyAllNow(true);
+        MakeCamera({0, 4, 0}, {60, 0, 0});
+        Shape(PrimitiveType::Plane, c.floorPosition, Flat(Color::white(), true), c.floorScale);
+        Shape(PrimitiveType::Cube, {0, 5, 0}, Flat(Color::white(), true), Vector3(6, 1, 1));
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform().SetEulerAngles({45, 0, 0});  // shining forward and down
+        sun->AddComponent<Light>();
+        const Vector3 caster = Camera::main()->WorldToScreenPoint({0, 5, 0});
+        ASSERT_TRUE(caster.z < 0.0f || caster.y > kHeight) << "the caster is in view";
+        const Picture p = Draw();
+        const Vector2 shaded = ScreenOf({0, 0, 5}), lit = ScreenOf({0, 0, 2});
+        EXPECT_LT(p.At(shaded.x, shaded.y).g + 40, p.At(lit.x, lit.y).g);
+    }
+}
+
+TEST_F(SceneRenderTest, FarSpheresDrawFewerTrianglesThanNearOnes) {
+    MakeCamera();
+    MeshRenderer* ball = Shape(PrimitiveType::Sphere, {0, 0, 1.5f}, Flat(Color::white(), true));
+    const std::shared_ptr<Mesh> fine = ball->mesh;
+    ASSERT_FALSE(fine->coarser.empty());
+    const long fineTriangles = static_cast<long>(fine->triangles.size() / 3);
+    const long coarsest = static_cast<long>(fine->coarser.back().mesh->triangles.size() / 3);
+
+    Draw();
+    EXPECT_EQ(renderer_->stats().meshTriangles, fineTriangles);
+    ball->transform().SetPosition({0, 0, 300});
+    ball->transform().SetLocalScale({15, 15, 15});  // a few pixels across
+    const Picture p = Draw();
+    EXPECT_EQ(renderer_->stats().meshTriangles, coarsest);
+    EXPECT_GT(p.At(kWidth / 2, kHeight / 2).g, 100) << "still drawn where it stands";
+}
+
+TEST_F(SceneRenderTest, TheSkyBlendsByTheHeightOfEachViewRay) {
+    GameObject::Create("Sky")->AddComponent<SkyGradient>();
+    const SkyGradient sky;
+    auto expected = [&](float height) {
+        const Color c = height >= 0.0f ? Color::Lerp(sky.horizon, sky.zenith, std::pow(height, 0.7f))
+                                       : Color::Lerp(sky.horizon, sky.ground, std::pow(-height, 0.5f));
+        return Rgb::Of(c);
+    };
+    for (float pitch : {0.0f, -50.0f, 50.0f}) {  // level, looking up, looking down
+        SCOPED_TRACE(pitch);
+        Camera* camera = MakeCamera(Vector3::zero(), {pitch, 20, 0});
+        const Picture p = Draw();
+        for (float x : {2.0f, 97.0f, 160.0f, 301.0f})
+            for (float y : {1.0f, 47.0f, 90.0f, 133.0f, 178.0f}) {
+                const float height = camera->ScreenPointToRay({x + 0.5f, y + 0.5f, 0}).direction.normalized().y;
+                EXPECT_TRUE(Near(p.At(x, y), expected(height), 9)) << "at " << x << ", " << y;
+            }
+        camera->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(SceneRenderTest, TexturesAreUprightOffsetAndBlended) {

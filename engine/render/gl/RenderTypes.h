@@ -16,6 +16,7 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int meshInstances = 0;
+    long meshTriangles = 0;  // of the meshes seen through the cameras
     int worldGlyphs = 0;
     int uiQuads = 0;
     int uiGlyphs = 0;

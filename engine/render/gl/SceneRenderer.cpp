@@ -25,8 +25,8 @@ namespace vuvad::gl {
 
 namespace {
 
-// Compiled once per pair of SHADOWS and GLOSS: the software rasteriser runs every line of a
-// fragment shader for every pixel, branch or no branch, so each draw gets only what it uses.
+// Compiled once per set of SHADOWS, GLOSS and TEXTURED: the software rasteriser runs every line
+// of a fragment shader for every pixel, branch or no branch, so each draw gets only what it uses.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,8 +47,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out vec4 vColor;
-out vec2 vUv;
+flat out vec4 vColor;
 out vec3 vAmbient;
 out vec3 vDirect;
 #if SHADOWS
@@ -59,6 +58,9 @@ out vec3 vShadow;
 #if GLOSS
 out vec3 vNormal;
 out vec3 vWorld;
+#endif
+#if TEXTURED
+out vec2 vUv;
 #endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -78,23 +80,26 @@ void main() {
     vWorld = world.xyz;
 #endif
     vColor = iColor;
+#if TEXTURED
     vec2 uv = aUv;
     if (uWorldMapping > 0.0) {
         vec3 a = abs(n);
         uv = (a.y > 0.5 ? world.xz : a.x > 0.5 ? world.zy : world.xy) * uWorldMapping;
     }
     vUv = uv * iUvTransform.xy + iUvTransform.zw;
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(
-in vec4 vColor;
-in vec2 vUv;
+flat in vec4 vColor;
 in vec3 vAmbient;
 in vec3 vDirect;
-uniform sampler2D uTexture;
-uniform float uTextured;
 out vec4 fragColor;
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 #if SHADOWS
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
@@ -117,7 +122,9 @@ uniform vec3 uEye;
 #endif
 void main() {
     vec4 c = vColor;
-    if (uTextured > 0.5) c *= texture(uTexture, vUv);
+#if TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
 #if SHADOWS
     float shadow = Shadow();
 #else
@@ -185,8 +192,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error) {
-    for (int variant = 0; variant < 4; ++variant)
-        if (!meshPrograms_[variant].Build(variant & kShadowed, variant & kGlossy, error)) return false;
+    for (int variant = 0; variant < kVariants; ++variant)
+        if (!meshPrograms_[variant].Build(variant, error)) return false;
     if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!sprites_.Init(error)) return false;
     if (!sky_.Init(error)) return false;
@@ -252,7 +259,7 @@ void SceneRenderer::UploadMesh(GpuMesh& gpu, const Mesh& mesh, const std::vector
     gpu.radius = b.extents.magnitude();
 }
 
-SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh) return nullptr;
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end() && it->second.source.lock() == mesh) return it->second.gpu.indexCount ? &it->second.gpu : nullptr;
@@ -269,6 +276,14 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<Mesh>& mesh
     if (mesh->triangles.empty()) return nullptr;
     UploadMesh(e.gpu, *mesh, nullptr, nullptr, false);
     return &e.gpu;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::DetailFor(const Mesh* mesh, GpuMesh* gpu, float pixels) {
+    if (!mesh) return gpu;
+    for (auto it = mesh->coarser.rbegin(); it != mesh->coarser.rend(); ++it)
+        if (pixels < it->belowPixels)
+            if (GpuMesh* coarse = MeshFor(it->mesh)) return coarse;
+    return gpu;
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::SkinnedFor(const SkinnedMeshRenderer& renderer) {
@@ -401,13 +416,16 @@ void SceneRenderer::FindLights() {
 
 // ---- meshes ----
 
-void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, GpuMesh* gpu) {
+void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, const Mesh* mesh, GpuMesh* gpu) {
     const int layer = renderer.gameObject().layer();
     const std::shared_ptr<Material> shared = renderer.sharedMaterial();
     const Material* material = shared.get();
     const Pose& pose = PoseOf(renderer.transform());
     const Vector3 center = Apply(pose.position, pose.rotation, pose.scale, gpu->center);
-    if (!Visible(view, layer, center, gpu->radius * MaxAbs(pose.scale))) return;
+    const float radius = gpu->radius * MaxAbs(pose.scale);
+    if (!Visible(view, layer, center, radius)) return;
+    const float depth = Vector3::Dot(center - view.position, view.forward);
+    if (depth > radius) gpu = DetailFor(mesh, gpu, 2.0f * radius * view.pixelsPerUnitAtOne / depth);
 
     Instance inst;
     const Matrix4x4 model = Matrix4x4::TRS(pose.position, pose.rotation, pose.scale);
@@ -420,7 +438,7 @@ void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, GpuMesh*
 
     Color color = material ? material->color : Color(0.9f, 0.9f, 0.9f, 1.0f);
     SetColor(inst.color, color);
-    GroupKey key{gpu, shared_.textures.white(), false, true, pose.scale.x * pose.scale.y * pose.scale.z < 0.0f, 0.0f, 0.0f};
+    GroupKey key{gpu, shared_.textures.white(), false, true, pose.scale.x * pose.scale.y * pose.scale.z < 0.0f, false, 0.0f, 0.0f};
     inst.uv[0] = inst.uv[1] = 1.0f;
     inst.uv[2] = inst.uv[3] = 0.0f;
     bool transparent = false;
@@ -438,9 +456,9 @@ void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, GpuMesh*
         }
         transparent = material->isTransparent();
     }
+    key.shadowed = shadowsDrawn_ && key.lit && shadowMap_.Covers(center, radius);
     if (transparent) {
-        blended_.push_back({material->effectiveRenderQueue(), renderer.sortingOrder,
-                            Vector3::Dot(center - view.position, view.forward), key, inst});
+        blended_.push_back({material->effectiveRenderQueue(), renderer.sortingOrder, depth, key, inst});
         return;
     }
     auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.key == key; });
@@ -449,13 +467,15 @@ void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, GpuMesh*
         it = groups_.end() - 1;
     }
     it->instances.push_back(inst);
-    it->depths.push_back(Vector3::Dot(center - view.position, view.forward));
+    it->depths.push_back(depth);
 }
 
-bool SceneRenderer::MeshProgram::Build(bool shadows, bool gloss, std::string* error) {
+bool SceneRenderer::MeshProgram::Build(int variant, std::string* error) {
+    const bool shadows = variant & kShadowed, gloss = variant & kGlossy, textured = variant & kTextured;
     const std::string defines = std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") +
-                                "\n#define GLOSS " + (gloss ? "1" : "0") + "\n";
-    const std::string name = std::string("mesh") + (shadows ? "+shadows" : "") + (gloss ? "+gloss" : "");
+                                "\n#define GLOSS " + (gloss ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    const std::string name =
+        std::string("mesh") + (shadows ? "+shadows" : "") + (gloss ? "+gloss" : "") + (textured ? "+texture" : "");
     if (!program.Build(name.c_str(), (defines + kMeshVertex).c_str(), (defines + kMeshFragment).c_str(), error)) return false;
     viewProjection = program.Uniform("uViewProjection");
     lightDirection = program.Uniform("uLightDirection");
@@ -463,7 +483,6 @@ bool SceneRenderer::MeshProgram::Build(bool shadows, bool gloss, std::string* er
     ambientSky = program.Uniform("uAmbientSky");
     ambientGround = program.Uniform("uAmbientGround");
     lit = program.Uniform("uLit");
-    textured = program.Uniform("uTextured");
     texture = program.Uniform("uTexture");
     glossiness = program.Uniform("uGloss");
     eye = program.Uniform("uEye");
@@ -485,7 +504,7 @@ void SceneRenderer::UseMeshProgram(const View& view) {
 }
 
 void SceneRenderer::SelectMeshProgram(const GroupKey& key) {
-    const int variant = (shadowsDrawn_ && key.lit ? kShadowed : 0) | (key.gloss > 0.0f ? kGlossy : 0);
+    const int variant = (key.shadowed ? kShadowed : 0) | (key.gloss > 0.0f ? kGlossy : 0) | (key.textured ? kTextured : 0);
     const MeshProgram& p = meshPrograms_[variant];
     if (currentMesh_ == &p) return;
     currentMesh_ = &p;
@@ -509,7 +528,6 @@ void SceneRenderer::DrawGroup(const GroupKey& key, std::size_t first, std::size_
     SetupInstanceAttributes(first * sizeof(Instance));
     glBindTexture(GL_TEXTURE_2D, key.texture);
     SelectMeshProgram(key);
-    glUniform1f(currentMesh_->textured, key.textured ? 1.0f : 0.0f);
     glUniform1f(currentMesh_->lit, key.lit ? 1.0f : 0.0f);
     glUniform1f(currentMesh_->glossiness, key.gloss);
     glUniform1f(currentMesh_->worldMapping, key.worldMapping);
@@ -517,20 +535,23 @@ void SceneRenderer::DrawGroup(const GroupKey& key, std::size_t first, std::size_
     glDrawElementsInstanced(GL_TRIANGLES, key.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     stats.drawCalls++;
     stats.meshInstances += static_cast<int>(count);
+    stats.meshTriangles += static_cast<long>(key.mesh->indexCount / 3) * static_cast<long>(count);
 }
 
 void SceneRenderer::DrawShadowMap(const View& view, int width, int height, RenderStats& stats) {
     shadowMap_.Fit(view.position, view.forward, view.right, view.up, view.tanHalfFov, view.aspect, view.nearPlane,
                    view.farPlane, lightDirection_);
     for (CasterGroup& g : casters_) g.instances.clear();
-    auto cast = [&](const Renderer& renderer, GpuMesh* gpu) {
+    auto cast = [&](const Renderer& renderer, const Mesh* mesh, GpuMesh* gpu) {
         const Material* material = renderer.sharedMaterial().get();
         if (material && (material->isTransparent() || IsUnlit(material->shader))) return;
         const int layer = renderer.gameObject().layer();
         if (layer < 0 || layer >= 32 || !(view.cullingMask & (1 << layer))) return;
         const Pose& pose = PoseOf(renderer.transform());
         const Vector3 center = Apply(pose.position, pose.rotation, pose.scale, gpu->center);
-        if (!shadowMap_.Reaches(center, gpu->radius * MaxAbs(pose.scale))) return;
+        const float radius = gpu->radius * MaxAbs(pose.scale);
+        if (!shadowMap_.Reaches(center, radius)) return;
+        gpu = DetailFor(mesh, gpu, 2.0f * radius / shadowMap_.texelSize());
         auto it = std::find_if(casters_.begin(), casters_.end(), [&](const CasterGroup& g) { return g.mesh == gpu; });
         if (it == casters_.end()) {
             casters_.push_back({gpu, {}});
@@ -543,10 +564,10 @@ void SceneRenderer::DrawShadowMap(const View& view, int width, int height, Rende
     };
     for (const auto& ref : EnabledList<MeshRenderer>::Items())
         if (MeshRenderer* r = ref.get())
-            if (GpuMesh* gpu = MeshFor(r->mesh)) cast(*r, gpu);
+            if (GpuMesh* gpu = MeshFor(r->mesh)) cast(*r, r->mesh.get(), gpu);
     for (const auto& ref : EnabledList<SkinnedMeshRenderer>::Items())
         if (SkinnedMeshRenderer* r = ref.get())
-            if (GpuMesh* gpu = SkinnedFor(*r)) cast(*r, gpu);
+            if (GpuMesh* gpu = SkinnedFor(*r)) cast(*r, nullptr, gpu);
     // Meshes gone since the last frame leave their groups.
     casters_.erase(std::remove_if(casters_.begin(), casters_.end(), [](const CasterGroup& g) { return g.instances.empty(); }),
                    casters_.end());
@@ -925,12 +946,12 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
         for (const auto& ref : EnabledList<MeshRenderer>::Items()) {
             MeshRenderer* r = ref.get();
             if (!r) continue;
-            if (GpuMesh* gpu = MeshFor(r->mesh)) AddMesh(view, *r, gpu);
+            if (GpuMesh* gpu = MeshFor(r->mesh)) AddMesh(view, *r, r->mesh.get(), gpu);
         }
         for (const auto& ref : EnabledList<SkinnedMeshRenderer>::Items()) {
             SkinnedMeshRenderer* r = ref.get();
             if (!r) continue;
-            if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, *r, gpu);
+            if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, *r, nullptr, gpu);
         }
         DrawOpaque(view, stats);
         if (firstCamera) {

@@ -48,7 +48,7 @@ private:
         float radius = 0.0f;
     };
     struct MeshEntry {
-        std::weak_ptr<Mesh> source;
+        std::weak_ptr<const Mesh> source;
         GpuMesh gpu;
     };
     struct SkinnedEntry {
@@ -73,6 +73,7 @@ private:
         const GpuMesh* mesh;
         GLuint texture;
         bool textured, lit, mirrored;
+        bool shadowed;  // lit and where the shadow map reaches
         float gloss;
         float worldMapping;
         bool operator==(const GroupKey&) const = default;
@@ -93,11 +94,11 @@ private:
     struct MeshProgram {
         Program program;
         GLint viewProjection = -1, lightDirection = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, lit = -1,
-              textured = -1, texture = -1, glossiness = -1, eye = -1, shadowMatrix = -1, shadowOffset = -1,
-              shadowMap = -1, shadowStrength = -1, worldMapping = -1;
-        bool Build(bool shadows, bool gloss, std::string* error);
+              texture = -1, glossiness = -1, eye = -1, shadowMatrix = -1, shadowOffset = -1, shadowMap = -1,
+              shadowStrength = -1, worldMapping = -1;
+        bool Build(int variant, std::string* error);
     };
-    static constexpr int kShadowed = 1, kGlossy = 2;  // the variants' bits
+    static constexpr int kShadowed = 1, kGlossy = 2, kTextured = 4, kVariants = 8;  // the variants' bits
     struct CasterGroup {
         const GpuMesh* mesh;
         std::vector<Instance> instances;
@@ -119,7 +120,9 @@ private:
     };
 
     const Pose& PoseOf(const Transform& t);
-    GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    // `gpu`, the upload of `mesh`, or the coarsest of its details that serves at `pixels` across.
+    GpuMesh* DetailFor(const Mesh* mesh, GpuMesh* gpu, float pixels);
     GpuMesh* SkinnedFor(const SkinnedMeshRenderer& renderer);
     void UploadMesh(GpuMesh& gpu, const Mesh& mesh, const std::vector<Vector3>* vertices,
                     const std::vector<Vector3>* normals, bool dynamic);
@@ -128,7 +131,7 @@ private:
 
     View MakeView(const Camera& camera, int width, int height) const;
     bool Visible(const View& view, int layer, Vector3 center, float radius) const;
-    void AddMesh(const View& view, const Renderer& renderer, GpuMesh* gpu);
+    void AddMesh(const View& view, const Renderer& renderer, const Mesh* mesh, GpuMesh* gpu);
     void UseMeshProgram(const View& view);
     void SelectMeshProgram(const GroupKey& key);
     void DrawShadowMap(const View& view, int width, int height, RenderStats& stats);
@@ -146,7 +149,7 @@ private:
     void Sweep();
 
     SharedResources& shared_;
-    MeshProgram meshPrograms_[4];
+    MeshProgram meshPrograms_[kVariants];
     const MeshProgram* currentMesh_ = nullptr;
     const View* meshView_ = nullptr;
     Program shadowProgram_;

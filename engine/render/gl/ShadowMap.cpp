@@ -98,6 +98,13 @@ bool ShadowMap::Reaches(Vector3 center, float radius) const {
            z - radius <= zMax_;
 }
 
+bool ShadowMap::Covers(Vector3 center, float radius) const {
+    // A few texels to spare for the filter and the lookup's step off the surface.
+    const float reach = halfExtent_ + radius + 4.0f * texel_;
+    return std::fabs(Vector3::Dot(center, axisX_) - centerX_) <= reach &&
+           std::fabs(Vector3::Dot(center, axisY_) - centerY_) <= reach;
+}
+
 void ShadowMap::Begin() {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -30,6 +30,8 @@ public:
 
     // Whether a sphere can throw a shadow into the square.
     bool Reaches(Vector3 center, float radius) const;
+    // Whether any of a sphere can fall in the square's shadows: outside it, everything is lit.
+    bool Covers(Vector3 center, float radius) const;
 
     // Binds the depth target and clears it; End gives the previous framebuffer back.
     void Begin();
