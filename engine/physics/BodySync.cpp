@@ -442,9 +442,9 @@ void BodySync::ApplyConfig(Rigidbody& b) {
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (s.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb.setCollisionFlags(flags);
-    if (kinematic) {
-        rb.forceActivationState(DISABLE_DEACTIVATION);
-    } else if (rb.getActivationState() == DISABLE_DEACTIVATION || s.appliedKinematic) {
+    // A kinematic body sleeps while it is not moved, so what it stands in (its own trigger, the
+    // ground) is not tested again every step; a move wakes it.
+    if (kinematic || rb.getActivationState() == DISABLE_DEACTIVATION || s.appliedKinematic) {
         rb.forceActivationState(ACTIVE_TAG);
         rb.setDeactivationTime(0);
     }
@@ -548,8 +548,8 @@ void BodySync::Configure(Rigidbody& b) {
             rb.setInterpolationWorldTransform(pose);
         } else {
             rb.setCenterOfMassTransform(pose);
-            rb.activate(true);
         }
+        rb.activate(true);
         world().updateSingleAabb(&rb);
         s.teleport = false;
     }

@@ -21,7 +21,7 @@ void MoveBody(BodyState& s, btDiscreteDynamicsWorld& world, PoseWriter& poses) {
     btTransform pose(ToBt(q), ToBt(p + q * s.com));
     // A kinematic body sweeps to its target: Bullet takes its velocity from the move.
     rb.setCenterOfMassTransform(pose);
-    if (!s.appliedKinematic) rb.activate(true);
+    rb.activate(true);
     world.updateSingleAabb(&rb);
     poses.WritePose(s, p, q);
 }
@@ -32,8 +32,13 @@ void ApplyForces(BodyState& s, btDiscreteDynamicsWorld& world, float dt, PoseWri
     Rigidbody& body = *s.owner;
     btRigidBody& rb = *s.rb;
     if (!s.inWorld) return;
-    if (s.hasMove) MoveBody(s, world, poses);
+    const bool swept = s.hasMove;
+    if (swept) MoveBody(s, world, poses);
     if (s.appliedKinematic) {
+        // Awake only in the steps it sweeps in (and the one it was placed in): Bullet lets a body
+        // sleep once its calm lasted the deactivation time, and a still kinematic body never
+        // moves what it touches.
+        if (!swept) rb.setDeactivationTime(gDeactivationTime);
         s.ClearForces();
         s.activeBeforeStep = true;
         s.velocityBeforeStep = FromBt(rb.getLinearVelocity());

@@ -53,6 +53,38 @@ TEST_F(ContactTest, SleepingPairsStopStaying) {
     EXPECT_EQ(log->events, Events{"CollisionStay:Ground"}) << "still touching: no new enter";
 }
 
+// A kinematic body left where it is sleeps after its first step, so a trigger it stands in is
+// not tested again every step; moving it wakes it, and what it meets hears of it at once.
+TEST_F(ContactTest, AStillKinematicBodySleepsUntilItIsMoved) {
+    const struct {
+        const char* name;
+        void (*move)(Rigidbody&);
+    } moves[] = {
+        {"MovePosition", [](Rigidbody& b) { b.MovePosition({5, 0, 0}); }},
+        {"moving its transform", [](Rigidbody& b) { b.transform().SetPosition({5, 0, 0}); }},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        GameObject* target = Box("Target", {5, 0, 0}, {2, 2, 2}, true);
+        auto* zoneLog = zone->AddComponent<ContactLog>();
+        auto* targetLog = target->AddComponent<ContactLog>();
+        GameObject* pin = Box("Pin", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+        auto* body = pin->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        Steps(3);
+        EXPECT_EQ(zoneLog->events.front(), "TriggerEnter:Pin");
+        zoneLog->events.clear();
+        Steps(5);
+        EXPECT_TRUE(zoneLog->events.empty()) << "asleep, still inside";
+        m.move(*body);
+        Steps(1);
+        EXPECT_EQ(zoneLog->Changes(), Events{"TriggerExit:Pin"});
+        EXPECT_EQ(targetLog->Changes(), Events{"TriggerEnter:Pin"});
+        engine.DestroyAllNow(true);
+    }
+}
+
 // A ball's body sits on its root, its collider on a child, as in the game's prefabs.
 struct SplitBall {
     GameObject* root;
