@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "HeadlessGame.h"
+#include "ThreadClock.h"
 #include "engine/input/InputSystem.h"
 #include "game/bot/MergeBot.h"
 #include "game/common/GameMode.h"
@@ -26,9 +27,9 @@ constexpr float kFrame = bench::HeadlessGame::kFrame;
 class TimedBot final : public vuvad::InputSource {
 public:
     void Poll(double gameTime) override {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = bench::ThreadSeconds();
         bot_.Poll(gameTime);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += bench::ThreadSeconds() - start;
     }
     double seconds = 0;
 
@@ -60,7 +61,11 @@ struct Game {
 
 // One game second of level `range(0)` (0-based) while the ball runs; a level that ends is followed
 // by the next, as in a real run. "bot ms" is the bot's share of each second and "game ms" the rest:
-// the same play without the bot.
+// the same play without the bot, both in this thread's CPU time. Every run plays the same seconds
+// from the start of the level (the level, its finale and the start of the next), so runs differ
+// only by the machine.
+constexpr int kSecondsPlayed = 60;
+
 void BM_MergeGameSecond(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), true);
     if (!game.Load(state)) return;
@@ -68,15 +73,25 @@ void BM_MergeGameSecond(benchmark::State& state) {
     double total = 0;
     game.timedBot->seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = bench::ThreadSeconds();
         game.engine.RunFrames(60, kFrame);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += bench::ThreadSeconds() - start;
     }
     const double seconds = static_cast<double>(state.iterations());
     state.counters["bot ms"] = game.timedBot->seconds / seconds * 1e3;
     state.counters["game ms"] = (total - game.timedBot->seconds) / seconds * 1e3;
+    // The level playing when the window ended (1-based): the same in every run, or they played
+    // differently.
+    state.counters["level at end"] = PlayerPrefsHandler::GetCurrentLevel(GameMode::Merge) + 1;
 }
-BENCHMARK(BM_MergeGameSecond)->Arg(0)->Arg(9)->Arg(17)->Unit(benchmark::kMillisecond);
+// Levels 1, 10 and 18, and 11 for the walls of boxes that burst one after another at its end.
+BENCHMARK(BM_MergeGameSecond)
+    ->Arg(0)
+    ->Arg(9)
+    ->Arg(10)
+    ->Arg(17)
+    ->Iterations(kSecondsPlayed)
+    ->Unit(benchmark::kMillisecond);
 
 // Parts of the bot's share: one look at the course and one plan over the road ahead of the ball in
 // the middle of level 10.
