@@ -560,7 +560,19 @@ void BodySync::SyncWorld(float dt) {
     if (dt > 0.0f) stepLength = dt;
     if (refilterAll) Refilter();
     SyncColliders();
-    for (BodyState* b : bodyStates) SyncBody(*b, dt);
+    for (BodyState* b : bodyStates) {
+        BodyState& s = *b;
+        // Most bodies sleep and nothing was asked of them: left as ApplyForces leaves them.
+        if (!s.moved && !s.hasForces && !s.hasMove && !s.shapeDirty && !s.structureDirty && !s.teleport &&
+            !s.rb->isActive()) {
+            if (dt > 0.0f && s.activeBeforeStep) {
+                s.activeBeforeStep = false;
+                s.velocityBeforeStep = Vector3::zero();
+            }
+            continue;
+        }
+        SyncBody(s, dt);
+    }
 }
 
 // Re-adds everything so the pair filter runs again on every overlap.

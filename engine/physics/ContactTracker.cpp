@@ -42,19 +42,15 @@ bool Involves(const PairRecord& r, std::uint32_t serial) {
 
 void ContactTracker::Update(btDispatcher& dispatcher) {
     CollectPairs(dispatcher);
-    Diff();
+    ended_.clear();
+    if (!CarryOver()) Rebuild();
     contacts_.clear();
     CopyContacts(enters_);
     CopyContacts(stays_);
-    // From here `pairs_` is this step's; the last step's stay in `collected_` for the exits.
-    std::swap(pairs_, collected_);
 }
 
 void ContactTracker::EndStep() {
-    for (PairRecord& r : pairs_) {
-        r.manifold = nullptr;
-        r.pa = r.pb = nullptr;
-    }
+    ended_.clear();
     if (deadPairs_) EraseDeadPairs();
 }
 
@@ -76,7 +72,7 @@ std::vector<PairRecord> ContactTracker::End(std::uint32_t serial, bool report) {
 }
 
 void ContactTracker::Forget(std::uint32_t serial) {
-    for (auto* list : {&pairs_, &collected_})
+    for (auto* list : {&pairs_, &ended_})
         for (PairRecord& r : *list)
             if (Involves(r, serial)) {
                 r.dead = true;
@@ -86,7 +82,7 @@ void ContactTracker::Forget(std::uint32_t serial) {
 }
 
 void ContactTracker::ForgetBody(const Rigidbody& body) {
-    for (auto* list : {&pairs_, &collected_})
+    for (auto* list : {&pairs_, &ended_})
         for (PairRecord& r : *list) {
             if (r.ra == &body) r.ra = nullptr;
             if (r.rb == &body) r.rb = nullptr;
@@ -95,7 +91,7 @@ void ContactTracker::ForgetBody(const Rigidbody& body) {
 
 void ContactTracker::Clear() {
     pairs_.clear();
-    collected_.clear();
+    ended_.clear();
 }
 
 // A pair of two one-collider objects: only what the objects themselves hold is read here; the
@@ -173,15 +169,6 @@ void ContactTracker::CollectPairs(btDispatcher& d) {
         AddRun(run0, run1, *p0, *p1, o0, o1, m, runStart, points - runStart);
     }
     SortGathered();
-    collected_.clear();
-    for (const SortEntry& e : order_) {
-        const PairRecord& r = gathered_[e.index];
-        if (!collected_.empty() && collected_.back().key == r.key) {
-            collected_.back().awake = collected_.back().awake || r.awake;
-            continue;
-        }
-        collected_.push_back(r);
-    }
 }
 
 // Orders `gathered_` by key (and index) into `order_`. Manifolds mostly stay where they were from
@@ -203,43 +190,87 @@ void ContactTracker::SortGathered() {
     for (std::size_t i = 0; i < n; ++i) gatheredKeys_[i] = gathered_[i].key;
 }
 
-// Exits index `pairs` (the last step), enters and stays index `collected` (this step). A pair
-// whose kind changed (a trigger flag flipped) ends as one kind and begins as the other.
-void ContactTracker::Diff() {
-    exits_.clear();
+// The last step's record of a pair that goes on touching takes this step's look at it (`now`, the
+// first of its runs; `awake` if any run is). A sleeping pair keeps who it is and reports nothing,
+// so only its flag changes; an awake one is looked up again from its objects, unless a compound's
+// run named the parts.
+inline void ContactTracker::Take(PairRecord& r, const PairRecord& now, bool awake, std::uint32_t index) {
+    r.awake = awake;
+    if (now.resolved) {
+        r.a = now.a;
+        r.b = now.b;
+        r.ra = now.ra;
+        r.rb = now.rb;
+    }
+    if (!awake) return;
+    r.pa = now.pa;
+    r.pb = now.pb;
+    r.manifold = now.manifold;
+    r.first = now.first;
+    r.count = now.count;
+    r.swapped = now.swapped;
+    r.resolved = now.resolved;
+    stays_.push_back(index);
+}
+
+// The usual step: the same pairs touch as before, of the same kinds. They are brought up to date
+// where they lie; false (and nothing to rely on) as soon as one began, ended or changed kind.
+bool ContactTracker::CarryOver() {
     enters_.clear();
     stays_.clear();
-    std::size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < collected_.size()) {
-        if (j == collected_.size() || (i < pairs_.size() && pairs_[i].key < collected_[j].key)) {
-            exits_.push_back(static_cast<std::uint32_t>(i++));
-        } else if (i == pairs_.size() || collected_[j].key < pairs_[i].key) {
-            enters_.push_back(static_cast<std::uint32_t>(j++));
-        } else {
-            PairRecord& now = collected_[j];
-            if (pairs_[i].kind != now.kind) {
-                exits_.push_back(static_cast<std::uint32_t>(i));
-                enters_.push_back(static_cast<std::uint32_t>(j));
-            } else if (now.awake) {
-                stays_.push_back(static_cast<std::uint32_t>(j));
-            } else if (!now.resolved) {
-                // A sleeping pair goes on touching without a stay, and keeps who it is.
-                now.a = pairs_[i].a;
-                now.b = pairs_[i].b;
-                now.ra = pairs_[i].ra;
-                now.rb = pairs_[i].rb;
-                now.resolved = true;
-            }
-            ++i;
-            ++j;
-        }
+    const SortEntry* e = order_.data();
+    const SortEntry* const end = e + order_.size();
+    const PairRecord* const gathered = gathered_.data();
+    PairRecord* const first = pairs_.data();
+    PairRecord* const last = first + pairs_.size();
+    for (PairRecord* r = first; r != last; ++r) {
+        if (e == end || e->key != r->key) return false;
+        const PairRecord& now = gathered[e->index];
+        if (now.kind != r->kind) return false;
+        bool awake = now.awake;
+        for (++e; e != end && e->key == r->key; ++e) awake = awake || gathered[e->index].awake;
+        Take(*r, now, awake, static_cast<std::uint32_t>(r - first));
     }
+    return e == end;
+}
+
+// Some pair began, ended or changed kind: the pairs are merged anew. Exits keep the last step's
+// record, so the other side is named as it was; a pair whose kind changed (a trigger flag
+// flipped) ends as one kind and begins as the other.
+void ContactTracker::Rebuild() {
+    enters_.clear();
+    stays_.clear();
+    next_.clear();
+    const SortEntry* e = order_.data();
+    const SortEntry* const end = e + order_.size();
+    const PairRecord* const gathered = gathered_.data();
+    PairRecord* r = pairs_.data();
+    PairRecord* const last = r + pairs_.size();
+    while (r != last || e != end) {
+        if (e == end || (r != last && r->key < e->key)) {
+            ended_.push_back(*r++);
+            continue;
+        }
+        const PairRecord& now = gathered[e->index];
+        bool awake = now.awake;
+        for (++e; e != end && e->key == now.key; ++e) awake = awake || gathered[e->index].awake;
+        const auto index = static_cast<std::uint32_t>(next_.size());
+        if (r != last && r->key == now.key && r->kind == now.kind) {
+            Take(next_.emplace_back(*r++), now, awake, index);
+            continue;
+        }
+        if (r != last && r->key == now.key) ended_.push_back(*r++);
+        next_.push_back(now);
+        next_.back().awake = awake;
+        enters_.push_back(index);
+    }
+    pairs_.swap(next_);
 }
 
 // Copies the points of the contacts_ about to be reported: callbacks may free manifolds.
 void ContactTracker::CopyContacts(const std::vector<std::uint32_t>& which) {
     for (std::uint32_t j : which) {
-        PairRecord& r = collected_[j];
+        PairRecord& r = pairs_[j];
         Resolve(r);
         r.contactBegin = static_cast<std::uint32_t>(contacts_.size());
         if (r.kind == 1) continue;

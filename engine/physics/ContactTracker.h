@@ -17,16 +17,17 @@ struct RawContact {
     float separation;
 };
 
-// A touching pair. The pointers stay valid: destroyed colliders and bodies are scrubbed out first.
+// A touching pair. Its colliders and bodies stay valid: destroyed ones are scrubbed out first.
 struct PairRecord {
     std::uint64_t key = 0;  // low serial << 32 | high serial
     Collider* a = nullptr;  // the lower serial
     Collider* b = nullptr;
     Rigidbody* ra = nullptr;  // their bodies when found
     Rigidbody* rb = nullptr;
-    const Proxy* pa = nullptr;  // this step only: where a and b come from until resolved
+    // Read for this step's enters and stays only (a sleeping pair's are left as they were).
+    const Proxy* pa = nullptr;  // where a and b come from until resolved
     const Proxy* pb = nullptr;
-    const btPersistentManifold* manifold = nullptr;  // this step only
+    const btPersistentManifold* manifold = nullptr;
     std::uint32_t contactBegin = 0;
     std::uint16_t first = 0, count = 0;  // its points in the manifold
     std::uint8_t kind = 0;               // 0 contact, 1 trigger
@@ -48,7 +49,7 @@ public:
     template <class Fn>
     void ForEachEvent(Fn&& fn) {
         dispatching_ = true;
-        for (std::uint32_t i : exits_) fn(collected_[i], EventType::Exit);
+        for (PairRecord& r : ended_) fn(r, EventType::Exit);
         for (std::uint32_t j : enters_) fn(pairs_[j], EventType::Enter);
         for (std::uint32_t j : stays_) fn(pairs_[j], EventType::Stay);
         dispatching_ = false;
@@ -78,19 +79,22 @@ private:
     void AddRun(Collider* c0, Collider* c1, const Proxy& p0, const Proxy& p1, const btCollisionObject& o0,
                 const btCollisionObject& o1, const btPersistentManifold& m, int first, int count);
     void SortGathered();
-    void Diff();
+    bool CarryOver();
+    void Rebuild();
+    void Take(PairRecord& r, const PairRecord& now, bool awake, std::uint32_t index);
     void CopyContacts(const std::vector<std::uint32_t>& which);
     void EndStep();
     void EraseDeadPairs();
 
     std::vector<PairRecord> pairs_;      // touching after the last step, by key
-    std::vector<PairRecord> collected_;  // being gathered, then the step before
+    std::vector<PairRecord> ended_;      // this step's exits, as they were, by key
+    std::vector<PairRecord> next_;       // scratch: the pairs when some began or ended
     std::vector<PairRecord> gathered_;   // in manifold order
     std::vector<SortEntry> order_;             // `gathered_` by key
     std::vector<std::uint64_t> gatheredKeys_;  // the keys `order_` was sorted from
     std::vector<SortEntry> changed_, kept_;    // scratch
     std::vector<RawContact> contacts_;
-    std::vector<std::uint32_t> exits_, enters_, stays_;
+    std::vector<std::uint32_t> enters_, stays_;  // into `pairs_`
     bool dispatching_ = false;
     bool deadPairs_ = false;
 };

@@ -25,7 +25,8 @@ Collider* PartOf(const Proxy& p, int partId, int index) {
 void BodyObjectPose(const BodyState& s, Vector3& position, Quaternion& rotation) {
     const btTransform& t = s.body->getWorldTransform();
     rotation = FromBt(t.getRotation());
-    position = FromBt(t.getOrigin()) - rotation * s.com;
+    position = FromBt(t.getOrigin());
+    if (s.com.x != 0.0f || s.com.y != 0.0f || s.com.z != 0.0f) position = position - rotation * s.com;
 }
 
 namespace {

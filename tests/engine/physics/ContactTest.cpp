@@ -85,6 +85,33 @@ TEST_F(ContactTest, AStillKinematicBodySleepsUntilItIsMoved) {
     }
 }
 
+// Steps where one pair begins and another ends leave the pairs that go on as they were: an awake
+// one stays every step, a sleeping one neither stays nor ends.
+TEST_F(ContactTest, PairsGoingOnAreKeptWhileOthersBeginAndEnd) {
+    Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* sleeper = Sphere("Sleeper", {-10, 0.5f, 0});
+    auto* sleeperLog = sleeper->AddComponent<ContactLog>();
+    Box("Hall", {0, 5, 0}, {6, 2, 6}, true);
+    GameObject* resident = Sphere("Resident", {0, 5, 0});
+    Floating(resident)->SetVelocity({0.5f, 0, 0});  // slow enough to stay inside, too fast to sleep
+    auto* residentLog = resident->AddComponent<ContactLog>();
+    Box("Gate", {15, 10, 0}, {1, 2, 2}, true);
+    GameObject* runner = Sphere("Runner", {0, 10, 0});
+    Floating(runner)->SetVelocity({5, 0, 0});  // through the gate at about 3 s
+    auto* runnerLog = runner->AddComponent<ContactLog>();
+
+    Steps(140);
+    ASSERT_TRUE(sleeper->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_TRUE(runnerLog->events.empty());
+    const int sleeperEvents = static_cast<int>(sleeperLog->events.size());
+    Steps(60);
+    EXPECT_EQ(runnerLog->Changes(), (Events{"TriggerEnter:Gate", "TriggerExit:Gate"}));
+    EXPECT_EQ(static_cast<int>(sleeperLog->events.size()), sleeperEvents);
+    EXPECT_EQ(sleeperLog->Changes(), Events{"CollisionEnter:Ground"});
+    EXPECT_EQ(residentLog->Changes(), Events{"TriggerEnter:Hall"});
+    EXPECT_EQ(residentLog->Count("TriggerStay:Hall"), 199) << "every step after the first";
+}
+
 // A ball's body sits on its root, its collider on a child, as in the game's prefabs.
 struct SplitBall {
     GameObject* root;
