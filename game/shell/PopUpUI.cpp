@@ -1,7 +1,10 @@
 #include "game/shell/PopUpUI.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiLookup.h"
 #include "game/common/Names.h"
@@ -68,11 +71,15 @@ vuvad::Routine PopUpUI::CountDown(int time) {
     auto* text = vuvad::FindWidget<vuvad::Text>(transform(), CounterTextPath);
     if (!text) vuvad::Log::Warning("PopUpUI: no counter text at '" + std::string(CounterTextPath) + "'");
     vuvad::Ref<vuvad::Text> counter(text);
-    while (time >= 1) {
-        if (counter) counter->SetText(std::to_string(time));
-        co_await vuvad::WaitForSeconds(1.0f);
-        --time;
+    vuvad::Ref<vuvad::Image> filler(vuvad::FindWidget<vuvad::Image>(transform(), CounterFillPath));
+    const float total = static_cast<float>(time);
+    for (float elapsed = 0.0f; elapsed < total; elapsed += vuvad::Time::deltaTime()) {
+        const float left = total - elapsed;
+        if (counter) counter->SetText(std::to_string(static_cast<int>(std::ceil(left))));
+        if (filler) filler->SetFillAmount(left / total);
+        co_await vuvad::NextFrame{};
     }
+    if (filler) filler->SetFillAmount(0.0f);
     co_await vuvad::NextFrame{};
     RestartMode("PopUpUI.CountDown");
     gameObject().SetActive(false);

@@ -12,6 +12,7 @@ namespace GameData::MyScripts {
 class PopUpUI : public vuvad::Behaviour {
 public:
     static constexpr const char* CounterTextPath = "Counter/FillerBg/Filler/Text";
+    static constexpr const char* CounterFillPath = "Counter/FillerBg/Filler";
     static constexpr int ReviveSeconds = 5;
 
     std::string popupTag;  // "tag" in data: the panel's role
@@ -26,7 +27,8 @@ public:
     void WatchVideoToDownGradeWall();
     void NoThanks();
     void DisableRevivePopup();
-    // Shows time, time - 1, ... 1 a second each, then restarts the mode; hiding the pop-up stops it.
+    // Shows time, time - 1, ... 1 a second each, the filled circle emptying with the time left, then
+    // restarts the mode; hiding the pop-up stops it.
     vuvad::Routine CountDown(int time);
     void StartCountDown(int time);
 

@@ -228,11 +228,16 @@ TEST_F(MergeFlowTest, RevivePopupCountsDownOrIsCancelledByARevive) {
         vuvad::GameObject& popup = Object("UI/RevivePopup");
         ASSERT_TRUE(popup.activeSelf());
         EXPECT_EQ(TextAt(popup, "Counter/FillerBg/Filler/Text"), "5");
+        auto* circle = Object("UI/RevivePopup/Counter/FillerBg/Filler").GetComponent<vuvad::Image>();
+        ASSERT_NE(circle, nullptr);
+        EXPECT_GT(circle->fillAmount(), 0.95f) << "the circle starts full";
         std::size_t loads = Loads();
         if (!row.watch) {
             Seconds(1.0f);
             EXPECT_EQ(TextAt(popup, "Counter/FillerBg/Filler/Text"), "4");
-            Seconds(3.8f);
+            Seconds(1.5f);
+            EXPECT_NEAR(circle->fillAmount(), 0.5f, 0.03f) << "the circle shows the time left";
+            Seconds(2.3f);
             EXPECT_EQ(Loads(), loads);
             Seconds(0.3f);
             EXPECT_EQ(Loads(), loads + 1) << "restarted about 5 s after the pop-up appeared";
