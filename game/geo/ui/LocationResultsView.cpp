@@ -2,16 +2,21 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/geo/ValidatorCommon.h"
+#include "game/host/LocalizationText.h"
 
 namespace game::geo {
 namespace {
 
 constexpr std::size_t kValueUnits = 40;
 
-constexpr const char* kNotRun = "尚未运行";
-
 void Show(vuvad::Ref<vuvad::Text>& label, std::string text) {
     if (label) label->SetText(std::move(text));
+}
+
+std::string NotRun() { return game::host::LocalizationText::Compose("GeoNotRun", "", "尚未运行"); }
+
+std::string Failed(const std::string& error) {
+    return game::host::LocalizationText::Compose("GeoFailedWith", error, "失败: {}");
 }
 
 }  // namespace
@@ -33,25 +38,25 @@ std::string LocationResultsView::RecordLines(const vuvad::OrderedJson& record) {
 void LocationResultsView::Start() {
     // The checks may outlive this view: their listeners are removed in OnDestroy.
     if (consensusValidator) {
-        Show(consensusText, kNotRun);
+        Show(consensusText, NotRun());
         consensusValidator->OnConsensusReached.Add(
             [this](const MultiAPIVerification& r) { Show(consensusText, RecordLines(vuvad::ToJson(r))); }, this);
         consensusValidator->OnVerificationFailed.Add(
-            [this](const std::string& e) { Show(consensusText, "失败: " + e); }, this);
+            [this](const std::string& e) { Show(consensusText, Failed(e)); }, this);
     }
     if (preciseValidator) {
-        Show(preciseText, kNotRun);
+        Show(preciseText, NotRun());
         preciseValidator->OnVerificationComplete.Add(
             [this](const GeoLocationResult& r) { Show(preciseText, RecordLines(vuvad::ToJson(r))); }, this);
-        preciseValidator->OnVerificationFailed.Add([this](const std::string& e) { Show(preciseText, "失败: " + e); },
+        preciseValidator->OnVerificationFailed.Add([this](const std::string& e) { Show(preciseText, Failed(e)); },
                                                    this);
     }
     if (enhancedService) {
-        Show(enhancedText, kNotRun);
+        Show(enhancedText, NotRun());
         enhancedService->OnLocationReceived.Add(
             [this](const EnhancedIPService::LocationData& d) { Show(enhancedText, RecordLines(vuvad::ToJson(d))); },
             this);
-        enhancedService->OnLocationFailed.Add([this](const std::string& e) { Show(enhancedText, "失败: " + e); }, this);
+        enhancedService->OnLocationFailed.Add([this](const std::string& e) { Show(enhancedText, Failed(e)); }, this);
     }
 }
 

@@ -1,15 +1,24 @@
 #include "game/geo/ui/SimpleValidationUI.h"
 #include "registered/vuvad_game_geo_ui.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/NumberFormat.h"
 #include "game/geo/GeoTypes.h"
 #include "game/geo/ui/LocationResultsView.h"
+#include "game/host/LocalizationText.h"
 
 namespace game::geo {
+
+using game::host::LocalizationText;
+
+namespace {
+
+std::string Line(std::string_view key, std::string_view argument, std::string_view fallback) {
+    return LocalizationText::Compose(key, argument, fallback) + "\n";
+}
+
+}  // namespace
 
 void SimpleValidationUI::Start() {
     IPConsensusValidator* v = GetComponent<IPConsensusValidator>();
@@ -43,7 +52,7 @@ void SimpleValidationUI::UpdateUIState(bool isComplete, bool isBlocked) {
 
 void SimpleValidationUI::StartValidation() {
     if (loadingPanel) loadingPanel->SetActive(true);
-    if (statusText) statusText->SetText("验证中...");
+    if (statusText) LocalizationText::Show(*statusText, "GeoChecking", "", "验证中...");
     if (blockedPanel) blockedPanel->SetActive(false);
     if (validator_) validator_->StartVerification();
 }
@@ -56,17 +65,28 @@ void SimpleValidationUI::OnValidationComplete(const MultiAPIVerification& r) {
     UpdateUIState(true, r.isBlocked);
     if (cityText) cityText->SetText(r.city);
     if (resultText) {
-        resultText->SetText("城市: " + r.city + "\n" + fmt::format("置信度: {}\n", vuvad::FormatPercent(r.confidence, 0)) +
-                            fmt::format("投票数: {}\n", r.voteCount) + "共识: " + (r.consensusReached ? "是" : "否") +
-                            "\n" + "访问: " + (r.accessAllowed ? "允许" : "拒绝"));
+        auto word = [](std::string_view key, std::string_view fallback) {
+            return LocalizationText::Compose(key, "", fallback);
+        };
+        std::string lines = Line("GeoCity", r.city, "城市: {}") +
+                            Line("GeoConfidence", vuvad::FormatPercent(r.confidence, 0), "置信度: {}") +
+                            Line("GeoVotes", std::to_string(r.voteCount), "投票数: {}") +
+                            Line("GeoConsensusLine", r.consensusReached ? word("GeoYes", "是") : word("GeoNo", "否"),
+                                 "共识: {}") +
+                            LocalizationText::Compose("GeoAccess",
+                                                      r.accessAllowed ? word("GeoAllowed", "允许") : word("GeoDenied", "拒绝"),
+                                                      "访问: {}");
+        resultText->SetText(std::move(lines));
     }
-    if (statusText) statusText->SetText(r.accessAllowed ? "验证通过" : "访问受限");
+    if (statusText)
+        LocalizationText::Show(*statusText, r.accessAllowed ? "GeoPassed" : "GeoRestricted", "",
+                               r.accessAllowed ? "验证通过" : "访问受限");
     if (blockedPanel) blockedPanel->SetActive(!r.accessAllowed);
 }
 
 void SimpleValidationUI::OnValidationFailed(const std::string& error) {
     if (loadingPanel) loadingPanel->SetActive(false);
-    if (statusText) statusText->SetText("验证失败");
+    if (statusText) LocalizationText::Show(*statusText, "GeoFailed", "", "验证失败");
     vuvad::Log::Error("验证失败: " + error);
 }
 

@@ -236,13 +236,13 @@ TEST(ShippedLang, CoversEveryKeyTheScreensUse) {
 }
 
 // A fixed Chinese caption on a player's screen stays Chinese in English: every such label goes
-// through the table. The location-check scene is a tool for testers, not a player's screen.
+// through the table.
 TEST(ShippedLang, NoPlayerScreenShowsAFixedChineseCaption) {
     const std::filesystem::path assets = VUVAD_ASSETS_DIR;
     const std::regex textComponent(R"re(\{\s*"type":\s*"Text",[^{}]*"text":\s*"([^"]*)"[^{}]*\})re");
     int screens = 0;
     for (auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
-        if (entry.path().extension() != ".json" || entry.path().stem() == "LocationTest") continue;
+        if (entry.path().extension() != ".json") continue;
         std::ifstream f(entry.path());
         std::string json((std::istreambuf_iterator<char>(f)), {});
         ++screens;
