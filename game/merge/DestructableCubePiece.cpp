@@ -70,6 +70,7 @@ void DestructableCubePiece::Burst(Vector3 breaker) {
     // Where the ball's line meets the wall's foot.
     const Vector3 wallFoot = transform().position();
     const Vector3 origin = wallFoot + right * Vector3::Dot(breaker - wallFoot, right);
+    int row = 0;
     for (auto& box : allBoxes) {
         auto* body = box ? box->GetComponent<Rigidbody>() : nullptr;
         if (!body) continue;
@@ -77,10 +78,12 @@ void DestructableCubePiece::Burst(Vector3 breaker) {
         const Vector3 offset = box->transform().position() - origin;
         const float side = Vector3::Dot(offset, right), height = Vector3::Dot(offset, up);
         const float near = 1.0f - std::min(std::fabs(side) / kBurstReach, 1.0f);
-        body->AddForce(right * (side * kBurstSpread) + up * (height * kBurstSpread + kBurstUpNear * near) + ahead * kBurstAhead,
+        // A box straight ahead of the ball goes left or right by turns, so the column splits.
+        const float away = std::fabs(side) > 0.25f ? (side < 0.0f ? -1.0f : 1.0f) : (row++ % 2 == 0 ? -1.0f : 1.0f);
+        body->AddForce(right * (side * kBurstSpread + away * kBurstClear * near) +
+                           up * (height * kBurstSpread * (1.0f - near)) + ahead * kBurstAhead,
                        ForceMode::VelocityChange);
         // Tumbling outwards, end over end.
-        const float away = side < 0.0f ? -1.0f : 1.0f;
         body->AddTorque((ahead * -away + right) * kBurstSpin, ForceMode::VelocityChange);
     }
 }

@@ -22,10 +22,11 @@ public:
     static constexpr float kCompleteDelay = 1.0f;
     // The burst of a broken wall, as velocities: the boxes fly apart from the point where the ball
     // meets the road (kBurstSpread per unit of distance, so no box runs into the next), those in the
-    // ball's way (within kBurstReach of its line) also upwards, out of it; all of them ahead.
+    // ball's way (within kBurstReach of its line) also sideways, out of it; all of them ahead. Not
+    // upwards: the ball soon overtakes them, and a box in the air behind it hides it from the camera.
     static constexpr float kBurstSpread = 1.0f;
     static constexpr float kBurstReach = 2.5f;
-    static constexpr float kBurstUpNear = 4.0f;
+    static constexpr float kBurstClear = 6.0f;
     static constexpr float kBurstAhead = 7.0f;
     static constexpr float kBurstSpin = 4.0f;
     // A box that went over the road's edge is let go once it is this far below the wall.

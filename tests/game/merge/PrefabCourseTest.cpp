@@ -10,6 +10,25 @@
 namespace merge_test {
 namespace {
 
+// Whether the segment from a to b passes through the box of half extents `half` around `box`.
+bool SegmentCrossesBox(const Transform& box, Vector3 a, Vector3 b, Vector3 half) {
+    const Vector3 p = box.InverseTransformPoint(a), d = box.InverseTransformPoint(b) - p;
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float start = p[axis], step = d[axis], h = half[axis];
+        if (std::fabs(step) < 1e-6f) {
+            if (std::fabs(start) > h) return false;
+            continue;
+        }
+        float near = (-h - start) / step, far = (h - start) / step;
+        if (near > far) std::swap(near, far);
+        t0 = std::max(t0, near);
+        t1 = std::min(t1, far);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 // A short course built from the shipped pieces, played by the ball controller alone.
 struct PrefabCourseTest : ::testing::Test, MergeWorld {
     PrefabCourseTest() {
@@ -131,7 +150,17 @@ TEST_F(PrefabCourseTest, ABrokenWallBurstsClearOfTheBallAndItsBoxesComeToRest) {
         EXPECT_FALSE(inside) << box->gameObject().name() << " is in the ball's way";
     }
 
-    Seconds(1.0f);
+    // While the ball runs on through the debris, no box crosses the line from the play camera
+    // (behind and above the ball) to the ball.
+    const Vector3 camera(0.0f, 6.0f, -11.0f);
+    const Vector3 half(0.98f, 0.49f, 0.49f);
+    for (int frame = 0; frame < 50; ++frame) {
+        Steps(1);
+        const Vector3 at = player->transform().position();
+        for (Rigidbody* box : boxes)
+            if (SegmentCrossesBox(box->transform(), at + camera, at, half))
+                ADD_FAILURE() << box->gameObject().name() << " hides the ball " << frame << " steps on";
+    }
     EXPECT_GT(player->transform().position().z, kWallZ + 5.0f) << "the ball ran on";
     Seconds(8.0f);
     // Each box lies still on the road, or went over its edge and was let go.
