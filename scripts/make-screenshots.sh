@@ -24,9 +24,9 @@ shots=(
   "merge|780|-|--input tests/window/data/boot_and_play.txt"
   "level-complete|1540|-|--mode merge --bot --seed 1"
   "level-failed|1270|-|--input $in/level-failed.txt"
-  "revive|1450|-|--host sim --input $in/revive.txt"
+  "revive|1600|-|--host sim --input $in/revive.txt"
   "finale-glass|1560|{\"ints\": {\"VuvadAzav2048\": 14}}|--mode merge --bot --seed 1"
-  "finale-blocks|1450|{\"ints\": {\"VuvadAzav2048\": 13}}|--mode merge --bot --seed 1"
+  "finale-blocks|1450|{\"ints\": {\"VuvadAzav2048\": 13}}|--mode merge --bot --seed 2"
   "finale-pins|1450|{\"ints\": {\"VuvadAzav2048\": 12}}|--mode merge --bot --seed 1"
   "finale-cannon|1560|{\"ints\": {\"VuvadAzav2048\": 4}}|--mode merge --bot --seed 1"
   "finale-cannon-drop|1750|{\"ints\": {\"VuvadAzav2048\": 8}}|--mode merge --bot --seed 1"
@@ -34,6 +34,7 @@ shots=(
   "finale-tower|1250|{\"ints\": {\"VuvadAzav2048\": 6}}|--mode merge --bot --seed 1"
   "finale-marbles|1850|{\"ints\": {\"VuvadAzav2048\": 17}}|--mode merge --bot --seed 1"
   "finale-taxi|1700|{\"ints\": {\"VuvadAzav2048\": 16}}|--mode merge --bot --seed 1"
+  "finale-boxwalls|1450|{\"ints\": {\"VuvadAzav2048\": 10}}|--mode merge --bot --seed 1"
   "rewards-cards|1620|-|--mode merge --host sim --bot --seed 1"
   "rewards-wheel|1650|-|--mode merge --host sim --bot --seed 1"
   "skins-shop|450|-|--mode merge --host sim --input $in/skins-shop.txt"
@@ -45,6 +46,7 @@ shots=(
   "rolling-lives|620|{\"ints\": {\"rollingBallCurrentLevel\": 6}}|--mode rolling --input $in/rolling-lives.txt"
   "rolling-skins|330|-|--mode rolling --input $in/rolling-skins.txt"
   "location|600|-|--scene LocationTest --input $in/location.txt"
+  "location-en|600|{\"strings\": {\"lang\": \"en\"}}|--scene LocationTest --input $in/location.txt"
 )
 
 wanted=" $* "
