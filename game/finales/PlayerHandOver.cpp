@@ -20,12 +20,21 @@ void PlayerHandOver::TakeOver() {
         vuvad::Log::Warning("PlayerHandOver: no player ball to take over from");
         return;
     }
-    if (ball) {
-        const vuvad::Vector3 at = player->transform().position();
-        ball->transform().SetPosition(at);
-    }
+    if (ball && moveBallToPlayer) ball->transform().SetPosition(player->transform().position());
     manager->EnablePlayer(false);
     TakeValue(merge->GetPlayerNumber());
+}
+
+void PlayerHandOver::GiveBack() {
+    auto* manager = GamePlayManager::Instance();
+    vuvad::GameObject* player = manager ? manager->currentPlayer.get() : nullptr;
+    if (!player) {
+        vuvad::Log::Warning("PlayerHandOver: no player ball to give the level back to");
+        return;
+    }
+    if (ball) ball->SetActive(false);
+    // Only shown: the run itself starts on the player's tap.
+    player->SetActive(true);
 }
 
 void PlayerHandOver::TakeValue(int playerValue) {
@@ -60,8 +69,10 @@ void PlayerHandOver::Describe(vuvad::TypeBuilder<PlayerHandOver>& t) {
         .Field("numbers", &PlayerHandOver::numbers)
         .Field("breaker", &PlayerHandOver::breaker)
         .Field("jumpOnEnd", &PlayerHandOver::jumpOnEnd)
+        .Field("moveBallToPlayer", &PlayerHandOver::moveBallToPlayer)
         .Operation("TakeOver", &PlayerHandOver::TakeOver)
-        .Operation("TakeValue", &PlayerHandOver::TakeValue);
+        .Operation("TakeValue", &PlayerHandOver::TakeValue)
+        .Operation("GiveBack", &PlayerHandOver::GiveBack);
 }
 
 }  // namespace GameData::MyScripts

@@ -81,6 +81,7 @@ vuvad::Routine StickManController::RunToBall() {
         ball->transform().SetLocalScale(Vector3::zero());
         ball->SetActive(true);
     }
+    onRollingUp.Invoke();
     for (float t = 0; t < kRollUpSeconds; t += Time::deltaTime()) {
         MoveForward(gameObject(), kRunToBallSpeed);
         const float f = Mathf::Clamp01(t / kRollUpSeconds);
@@ -106,6 +107,7 @@ vuvad::Routine StickManController::RunToBall() {
     Show(ball.get(), true);
     if (auto* body = BodyOf(ball.get())) body->AddForce(Vector3::forward() * kStartImpulse, ForceMode::Impulse);
     if (auto* m = GamePlayManager::Instance(); m && m->playerCamera) m->playerCamera->SetActive(true);
+    onRolledUp.Invoke();
 }
 
 // ---- level end ----
@@ -286,6 +288,8 @@ void StickManController::Describe(vuvad::TypeBuilder<StickManController>& t) {
         .Field("upToDown", &StickManController::upToDown)
         .Field("win", &StickManController::win)
         .Field("stopApplyingForce", &StickManController::stopApplyingForce)
+        .Field("onRollingUp", &StickManController::onRollingUp)
+        .Field("onRolledUp", &StickManController::onRolledUp)
         .Operation("OnStart", &StickManController::OnStart)
         .Operation("OnEnd", &StickManController::OnEnd)
         .Operation("PerformLastStunt", &StickManController::PerformLastStunt)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -54,6 +55,10 @@ public:
     bool upToDown = true;
     bool win = false;
     bool stopApplyingForce = false;
+    // The level-start run's two moments for the scene: as he starts rolling up (the view can
+    // leave him then), and once he is the ball (the level goes over to the player's own ball).
+    vuvad::ActionList onRollingUp;
+    vuvad::ActionList onRolledUp;
 
     void OnStart();
     void OnEnd();

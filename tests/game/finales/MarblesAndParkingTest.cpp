@@ -26,7 +26,7 @@ struct MarblesTest : mergeplay::MergePlayTest {
     // The marble run standing far past the level, the player's ball sliding into it.
     void Stage() {
         Start(0, false);
-        Frames(30);
+        ASSERT_TRUE(PastRunUp());
         finale = vuvad::Instantiate(vuvad::Resources::Load<vuvad::Prefab>("finales/MarblesEnding"),
                                     Vector3(0, 0, 2000), vuvad::Quaternion::identity());
         ASSERT_TRUE(finale);

@@ -45,7 +45,7 @@ struct SlotFinaleTest : mergeplay::MergePlayTest {
         worstFacing = 1;
         framesOffScreen = 0;
         Start(0, false);
-        Frames(30);
+        ASSERT_TRUE(PastRunUp());
         auto p = vuvad::Resources::Load<vuvad::Prefab>(prefab);
         ASSERT_TRUE(p) << prefab;
         finale = vuvad::Instantiate(p, Vector3(0, 0, kFinaleZ), vuvad::Quaternion::identity());

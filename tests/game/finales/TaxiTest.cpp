@@ -44,7 +44,7 @@ TEST_F(TaxiTest, WhatAHitDoesToEachKindOfWalker) {
         {"finales/Taxi", CharacterType::Train, true, false, false},
     };
     Start(0, false);
-    Frames(2);
+    ASSERT_TRUE(PastRunUp());
     float x = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.prefab) + " " + std::to_string(static_cast<int>(row.type)));
@@ -78,7 +78,7 @@ TEST_F(TaxiTest, WhatAHitDoesToEachKindOfWalker) {
 // starts over from where it began.
 TEST_F(TaxiTest, WalkersFollowTheirWaypoints) {
     Start(0, false);
-    Frames(2);
+    ASSERT_TRUE(PastRunUp());
     for (bool loop : {false, true}) {
         SCOPED_TRACE(loop ? "looping" : "once");
         GameObject* path = GameObject::Create("Path");
@@ -143,7 +143,7 @@ TEST(GuideCurve, PointsOfTheQuadraticCurve) {
 // who climbs in, and that completes the level.
 TEST_F(TaxiTest, ThePassengerClimbingInCompletesTheLevel) {
     Start(0, false);
-    Frames(30);
+    ASSERT_TRUE(PastRunUp());
     GameObject* finale = Place("finales/TaxiEnding", Vector3(0, 0, 2000));
     ASSERT_TRUE(finale);
     Manager()->currentPlayer->transform().SetPosition(Vector3(0, 0.5f, 2000.1f));

@@ -102,10 +102,11 @@ TEST_F(BotTest, PlaysTheFirstLevelThroughTheScreenAndThePadAlone) {
     Start(0);
     GamePlayManager* manager = Manager();
     Frames(30);
-    // The tap to play is the bot's: until then the ball stands.
+    // The tap to play, once the stickman has rolled up into the ball, is the bot's: until then the
+    // ball stands.
     auto* controller = manager->currentPlayer->GetComponent<GameData::MyScripts::BallController>();
     EXPECT_FALSE(controller->startRun);
-    ASSERT_TRUE(RunUntil([&] { return controller->startRun; }, 2.0f));
+    ASSERT_TRUE(RunUntil([&] { return controller->startRun; }, 4.0f));
     EXPECT_FALSE(manager->GetGamePlayUIManager()->controls->menuItems->activeSelf());
     // It merges its way to the end: the level is paid (its 500 coins and the 200 of the free card
     // it turns), and the next one is loaded.
@@ -194,7 +195,7 @@ TEST_F(BotTest, TheSameRunGivesTheSameWorld) {
     // The world after 20 s of level 1 with seed 1, as this build plays it.
     char text[32];
     std::snprintf(text, sizeof text, "%016" PRIx64, first.back());
-    EXPECT_STREQ(text, "05aad4a248f9b7d2") << "the world of level 1 changed; if on purpose, store the new hash";
+    EXPECT_STREQ(text, "906b726eb635a869") << "the world of level 1 changed; if on purpose, store the new hash";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/merge/PlayerBallMerge.h"
 #include "game/setup/GameSetup.h"
 #include "game/shell/GamePlayManager.h"
+#include "game/shell/LevelBasedParams.h"
 
 namespace mergeplay {
 
@@ -87,6 +88,18 @@ struct MergePlayTest : ::testing::Test {
     }
     bool LevelsPlayed(int n, float seconds) {
         return RunUntil([&] { return bot && bot->levelsPlayed() >= n; }, seconds);
+    }
+
+    // Frames until the level-start stickman has rolled up into the ball and handed the level to
+    // the player's ball, waiting for the tap; whether that happened within `seconds`.
+    bool PastRunUp(float seconds = 6.0f) {
+        return RunUntil(
+            [&] {
+                GamePlayManager* m = Manager();
+                vuvad::Transform* man = m && m->currentLevel ? m->currentLevel->transform().Find("StickManStart/Runner/Man") : nullptr;
+                return man && !man->gameObject().activeSelf() && m->currentPlayer && m->currentPlayer->activeSelf();
+            },
+            seconds);
     }
 
     GamePlayManager* Manager() const { return GamePlayManager::Instance(); }

@@ -92,7 +92,7 @@ TEST_F(SceneTest, EveryLevelIsSetUpWithTheCameraOnThePlayerAndAnEndingAtItsEnd) 
         SCOPED_TRACE("saved level " + std::to_string(n));
         Fresh();
         Start(n, false);
-        Frames(30);  // past the level start
+        ASSERT_TRUE(PastRunUp());
         GamePlayManager* m = Manager();
         ASSERT_TRUE(m && m->currentLevel);
         EXPECT_EQ(m->levelIndex(), n);

@@ -50,12 +50,13 @@ TEST(SmoothMotionTest, EveryFrameOfMergePlayShowsTheCourseMovedOn) {
     Canvas::SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
     Input::SetScreenSize(static_cast<float>(kWidth), static_cast<float>(kHeight));
 
-    // Until the bot has started the level and the ball rolls.
+    // Until the bot has started the level and the ball rolls (a unit on, so that the capture is over
+    // before the ball meets the free ball of 4 at 22).
     GameObject* player = GameObject::FindWithTag("Player");
     ASSERT_TRUE(player);
     const float startZ = player->transform().position().z;
-    for (int i = 0; i < 600 && player->transform().position().z < startZ + 2.0f; ++i) run.Frame(kFrame);
-    ASSERT_GT(player->transform().position().z, startZ + 2.0f) << "the ball never started rolling";
+    for (int i = 0; i < 600 && player->transform().position().z < startZ + 1.0f; ++i) run.Frame(kFrame);
+    ASSERT_GT(player->transform().position().z, startZ + 1.0f) << "the ball never started rolling";
 
     // The ball rolls on at a steady speed meanwhile (checked below), so every frame should move.
     struct Frame {
