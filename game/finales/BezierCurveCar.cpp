@@ -16,6 +16,7 @@ Vector3 BezierCurveCar::CurvePoint(Vector3 p0, Vector3 p1, Vector3 p2, float t) 
 }
 
 void BezierCurveCar::LateUpdate() {
+    if (easing) ChangePos();
     if (position1 && position2 && position3)
         DrawCubicBezierCurve(position1->position(), position2->position(), position3->position());
 }
@@ -31,8 +32,15 @@ void BezierCurveCar::DrawCubicBezierCurve(Vector3 point0, Vector3 point1, Vector
 void BezierCurveCar::ChangePos() {
     if (!position3) return;
     const float dt = Time::deltaTime();
-    position3->SetLocalPosition(Vector3::SmoothDamp(position3->localPosition(), newPos, velocity,
-                                                    dt * static_cast<float>(smoothTime), static_cast<float>(speed), dt));
+    const Vector3 at = Vector3::SmoothDamp(position3->localPosition(), newPos, velocity,
+                                           dt * static_cast<float>(smoothTime), static_cast<float>(speed), dt);
+    position3->SetLocalPosition(at);
+    // Arrived: the per-frame step ends with it.
+    if (easing && Vector3::Distance(at, newPos) < 1e-3f) {
+        position3->SetLocalPosition(newPos);
+        velocity = Vector3::zero();
+        easing = false;
+    }
 }
 
 void BezierCurveCar::Describe(TypeBuilder<BezierCurveCar>& t) {
@@ -46,8 +54,10 @@ void BezierCurveCar::Describe(TypeBuilder<BezierCurveCar>& t) {
         .Field("speed", &BezierCurveCar::speed)
         .Field("smoothTime", &BezierCurveCar::smoothTime)
         .Field("x", &BezierCurveCar::x)
+        .Field("easing", &BezierCurveCar::easing)
         .Operation("ChangePos", &BezierCurveCar::ChangePos)
-        .Operation("CheckPos", &BezierCurveCar::CheckPos);
+        .Operation("CheckPos", &BezierCurveCar::CheckPos)
+        .Operation("StartEasing", &BezierCurveCar::StartEasing);
 }
 
 }  // namespace GameData::MyScripts

@@ -12,7 +12,7 @@ class LineRenderer;
 namespace GameData::MyScripts {
 
 // A curved guide line through three points (a quadratic Bézier curve), drawn every frame; its end
-// point can ease towards a new place.
+// point can ease towards a new place, a step a frame once an event has started it.
 class BezierCurveCar : public vuvad::Behaviour {
 public:
     vuvad::Ref<vuvad::LineRenderer> lineRenderer;
@@ -26,6 +26,8 @@ public:
     float curveLenght2 = 0, curveLenght3 = 0;
     float x = -90;
     float steeringInput = 0;
+    // While set, the end point eases towards `newPos` a step every frame (StartEasing sets it).
+    bool easing = false;
 
     void LateUpdate() override;
 
@@ -34,6 +36,8 @@ public:
     void DrawCubicBezierCurve(vuvad::Vector3 point0, vuvad::Vector3 point1, vuvad::Vector3 point2);
     // Eases the end point's local position towards `newPos`.
     void ChangePos();
+    // From now on the end point eases towards `newPos` every frame, until it is there.
+    void StartEasing() { easing = true; }
     void CheckPos() {}
 
     static vuvad::Vector3 CurvePoint(vuvad::Vector3 p0, vuvad::Vector3 p1, vuvad::Vector3 p2, float t);

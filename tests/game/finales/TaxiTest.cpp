@@ -139,6 +139,53 @@ TEST(GuideCurve, PointsOfTheQuadraticCurve) {
     EXPECT_NE(line->GetPosition(3), c);
 }
 
+// Once its event has started it, the end point eases to newPos a step a frame: critically damped
+// (never past it), never faster than `speed`, with the line redrawn through it; there it stops.
+TEST(GuideCurve, TheEndEasesToItsNewPlaceAndTheLineFollows) {
+    constexpr float kFrame = 1.0f / 60.0f;
+    vuvad::Engine engine;
+    game::SetUpEngine(engine);
+    auto* o = GameObject::Create("Guide");
+    auto point = [&](const char* name, Vector3 at) {
+        auto* p = GameObject::Create(name);
+        p->transform().SetParent(&o->transform());
+        p->transform().SetLocalPosition(at);
+        return &p->transform();
+    };
+    auto* line = o->AddComponent<vuvad::LineRenderer>();
+    auto* guide = o->AddComponent<BezierCurveCar>();
+    guide->lineRenderer = line;
+    guide->position1 = point("Start", Vector3(0, 0, 0));
+    guide->position2 = point("Bend", Vector3(0, 0, 10));
+    vuvad::Transform* end = point("End", Vector3(0, 0, 20));
+    guide->position3 = end;
+    guide->positionCounts = 10;
+    guide->newPos = Vector3(10, 0, 20);
+    guide->speed = 6;
+    guide->smoothTime = 10;
+    engine.RunFrames(10, kFrame);
+    EXPECT_EQ(end->localPosition(), Vector3(0, 0, 20)) << "nothing moves before the event";
+
+    guide->StartEasing();
+    float x = 0, fastest = 0;
+    int frames = 0;
+    while (guide->easing && frames < 600) {
+        engine.RunFrame(kFrame);
+        ++frames;
+        const float now = end->localPosition().x;
+        ASSERT_GE(now, x) << "frame " << frames;
+        ASSERT_LE(now, 10.0f) << "frame " << frames;
+        fastest = std::max(fastest, (now - x) / kFrame);
+        x = now;
+        EXPECT_EQ(line->GetPosition(9), BezierCurveCar::CurvePoint(Vector3(0, 0, 0), Vector3(0, 0, 10), end->position(), 0.9f));
+    }
+    EXPECT_FALSE(guide->easing) << "still easing after " << frames << " frames";
+    EXPECT_EQ(end->localPosition(), guide->newPos);
+    EXPECT_LE(fastest, 6.0f);
+    EXPECT_GT(fastest, 4.0f) << "the cap, not the smoothing, sets the pace over this distance";
+    EXPECT_GT(frames, 100) << "10 units at no more than 6 a second";
+}
+
 // The whole finale: the ball rolls in and rests at the kerb, the taxi drives to the passenger,
 // who climbs in, and that completes the level.
 TEST_F(TaxiTest, ThePassengerClimbingInCompletesTheLevel) {
@@ -159,6 +206,8 @@ TEST_F(TaxiTest, ThePassengerClimbingInCompletesTheLevel) {
     const float ballZ = Manager()->currentPlayer->transform().position().z - 2000;
     EXPECT_LT(ballZ, 38.0f) << "the kerb holds the ball";
     EXPECT_GT(Child(*finale, "Guide").GetComponent<vuvad::LineRenderer>()->positionCount(), 0);
+    EXPECT_EQ(Child(*finale, "GuideEnd").transform().localPosition(), Vector3(2.8f, 0.1f, 51))
+        << "the guide ends at the bay the taxi pulls into";
     EXPECT_EQ(Errors(), "");
 }
 
