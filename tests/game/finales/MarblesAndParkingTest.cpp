@@ -5,9 +5,11 @@
 #include "engine/core/SceneData.h"
 #include "game/merge/BallController.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "game/finales/MarblesScene.h"
 #include "game/finales/Parking.h"
 #include "game/merge/MergeEvents.h"
+#include "tests/game/finales/CameraWatch.h"
 #include "tests/game/mergeplay/MergePlay.h"
 
 namespace finales {
@@ -40,11 +42,31 @@ struct MarblesTest : mergeplay::MergePlayTest {
 
 // The ball gives way to the marbles, which roll down into the jar; the twentieth sets off the
 // confetti, the truck leaves two seconds later and parks, and the parked truck completes the level.
+// All along the view looks down the finale with the ball, then the marbles, then the truck in it.
 TEST_F(MarblesTest, TwentyMarblesInTheJarSendTheTruckToParkAndCompleteTheLevel) {
     Stage();
+    auto* camera = Manager()->playerCamera->GetComponentInChildren<vuvad::Camera>(true);
+    ASSERT_TRUE(camera);
+    GameObject& marbles = Child("Balls&FireWorks");
+    CameraWatch watch;
     double twentiethAt = -1, truckAt = -1, completedAt = -1;
     const bool done = RunUntil(
         [&] {
+            if (completedAt < 0) {
+                watch.Look(*camera, finale->transform().forward());
+                if (Manager()->currentPlayer->activeSelf()) watch.Sees(*camera, Manager()->currentPlayer->transform().position());
+                if (marbles.activeSelf()) {
+                    Vector3 sum;
+                    int n = 0;
+                    for (int i = 0; i < marbles.transform().childCount(); ++i)
+                        if (marbles.transform().GetChild(i)->gameObject().name().starts_with("Marble")) {
+                            sum = sum + marbles.transform().GetChild(i)->position();
+                            ++n;
+                        }
+                    if (n > 0) watch.Sees(*camera, sum * (1.0f / static_cast<float>(n)));
+                }
+                if (truckAt >= 0) watch.Sees(*camera, Child("Truck").transform().position());
+            }
             const double now = engine->clock().time;
             if (twentiethAt < 0 && scene->_ballsCounter >= MarblesScene::TotalBalls) twentiethAt = now;
             if (truckAt < 0 && scene->vehicleAnimator->enabled()) truckAt = now;
@@ -58,6 +80,8 @@ TEST_F(MarblesTest, TwentyMarblesInTheJarSendTheTruckToParkAndCompleteTheLevel) 
     EXPECT_NEAR(truckAt - twentiethAt, 2.0, 0.05);
     EXPECT_GT(completedAt, truckAt);
     EXPECT_TRUE(Child("Bay").GetComponent<Parking>()->IsVehicleParked());
+    EXPECT_GT(watch.worstFacing, 0.5f);
+    EXPECT_EQ(watch.framesOffScreen, 0);
     EXPECT_EQ(Errors(), "");
 }
 

@@ -6,9 +6,11 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "game/finales/BezierCurveCar.h"
 #include "game/finales/Character.h"
+#include "tests/game/finales/CameraWatch.h"
 #include "tests/game/mergeplay/MergePlay.h"
 
 namespace finales {
@@ -197,7 +199,18 @@ TEST_F(TaxiTest, ThePassengerClimbingInCompletesTheLevel) {
     Manager()->ballController->StartMovement(false);
     Manager()->currentPlayer->GetComponent<vuvad::Rigidbody>()->SetVelocity(Vector3(0, 0, 6));
     auto* taxi = Child(*finale, "Taxi").GetComponent<Character>();
-    const bool completed = RunUntil([&] { return Manager()->gameCompleteFlag; }, 40.0f);
+    auto* camera = Manager()->playerCamera->GetComponentInChildren<vuvad::Camera>(true);
+    ASSERT_TRUE(camera);
+    CameraWatch watch;
+    const bool completed = RunUntil(
+        [&] {
+            if (Manager()->gameCompleteFlag) return true;
+            watch.Look(*camera, finale->transform().forward());
+            watch.Sees(*camera, Manager()->currentPlayer->transform().position());
+            watch.Sees(*camera, taxi->transform().position());
+            return false;
+        },
+        40.0f);
     auto at = [&](const char* n) { auto p = Child(*finale, n).transform().position(); return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z - 2000); };
     ASSERT_TRUE(completed) << "taxi " << at("Taxi") << " moving " << taxi->allowMovement << " passenger " << at("Passenger")
                            << " ball z " << Manager()->currentPlayer->transform().position().z - 2000 << " walker1 " << at("Walker1");
@@ -208,6 +221,8 @@ TEST_F(TaxiTest, ThePassengerClimbingInCompletesTheLevel) {
     EXPECT_GT(Child(*finale, "Guide").GetComponent<vuvad::LineRenderer>()->positionCount(), 0);
     EXPECT_EQ(Child(*finale, "GuideEnd").transform().localPosition(), Vector3(2.8f, 0.1f, 51))
         << "the guide ends at the bay the taxi pulls into";
+    EXPECT_GT(watch.worstFacing, 0.5f);
+    EXPECT_EQ(watch.framesOffScreen, 0);
     EXPECT_EQ(Errors(), "");
 }
 
