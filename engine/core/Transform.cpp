@@ -75,8 +75,14 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetRotation(q);
-    SetPosition(p);
+    if (parent_) {
+        SetRotation(q);
+        SetPosition(p);
+        return;
+    }
+    localRotation_ = Quaternion::Normalize(q);
+    localPosition_ = p;
+    Touch();  // one change, not two
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

@@ -563,8 +563,7 @@ void BodySync::SyncWorld(float dt) {
     for (BodyState* b : bodyStates) {
         BodyState& s = *b;
         // Most bodies sleep and nothing was asked of them: left as ApplyForces leaves them.
-        if (!s.moved && !s.hasForces && !s.hasMove && !s.shapeDirty && !s.structureDirty && !s.teleport &&
-            !s.rb->isActive()) {
+        if (!s.Asked() && !s.rb->isActive()) {
             if (dt > 0.0f && s.activeBeforeStep) {
                 s.activeBeforeStep = false;
                 s.velocityBeforeStep = Vector3::zero();

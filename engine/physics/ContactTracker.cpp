@@ -94,19 +94,29 @@ void ContactTracker::Clear() {
     ended_.clear();
 }
 
+// The next place in `gathered_`: records are written over from one step to the next, so only
+// the fields a record's kind uses are set.
+inline PairRecord& ContactTracker::NextGathered() {
+    if (gatheredCount_ == gathered_.size()) gathered_.emplace_back();
+    return gathered_[gatheredCount_++];
+}
+
 // A pair of two one-collider objects: only what the objects themselves hold is read here; the
-// colliders and bodies are looked up later for the pairs that need them.
-void ContactTracker::AddPair(const btCollisionObject& o0, const btCollisionObject& o1, std::uint32_t s0, std::uint32_t s1,
-             const btPersistentManifold& m, int points) {
+// colliders and bodies are looked up later for the pairs that need them. Run for most manifolds
+// every step, so kept inline.
+[[gnu::always_inline]] inline void ContactTracker::AddPair(PairRecord& r, const btCollisionObject& o0,
+                                                           const btCollisionObject& o1, std::uint32_t s0,
+                                                           std::uint32_t s1, const btPersistentManifold& m, int points) {
     const Proxy* p0 = ProxyOf(&o0);
     const Proxy* p1 = ProxyOf(&o1);
     const bool swap = s0 > s1;
-    PairRecord& r = gathered_.emplace_back();
     r.key = swap ? (std::uint64_t(s1) << 32 | s0) : (std::uint64_t(s0) << 32 | s1);
     r.pa = swap ? p1 : p0;
     r.pb = swap ? p0 : p1;
     r.manifold = &m;
+    r.first = 0;
     r.count = static_cast<std::uint16_t>(points);
+    r.resolved = false;
     const int k0 = o0.getUserIndex2(), k1 = o1.getUserIndex2();
     r.kind = (k0 == kTriggerTag || k1 == kTriggerTag) ? 1 : 0;
     r.swapped = swap;
@@ -119,8 +129,10 @@ void ContactTracker::AddRun(Collider* c0, Collider* c1, const Proxy& p0, const P
     if (!c0 || !c1 || c0 == c1) return;
     const std::uint32_t s0 = c0->state().serial, s1 = c1->state().serial;
     const bool swap = s0 > s1;
-    PairRecord& r = gathered_.emplace_back();
+    PairRecord& r = NextGathered();
     r.key = swap ? (std::uint64_t(s1) << 32 | s0) : (std::uint64_t(s0) << 32 | s1);
+    r.pa = swap ? &p1 : &p0;
+    r.pb = swap ? &p0 : &p1;
     r.a = swap ? c1 : c0;
     r.b = swap ? c0 : c1;
     r.ra = swap ? p1.body : p0.body;
@@ -132,11 +144,15 @@ void ContactTracker::AddRun(Collider* c0, Collider* c1, const Proxy& p0, const P
     r.kind = (p0.kind == ProxyKind::Trigger || p1.kind == ProxyKind::Trigger) ? 1 : 0;
     r.swapped = swap;
     r.awake = ProxyAwake(p0, &o0) || ProxyAwake(p1, &o1);
+    NoteKey(gatheredCount_ - 1, r.key);
 }
 
 void ContactTracker::CollectPairs(btDispatcher& d) {
-    gathered_.clear();
+    changed_.clear();
     const int n = d.getNumManifolds();
+    // Room for one record a manifold; only a compound's runs may ask for more.
+    if (gathered_.size() < static_cast<std::size_t>(n)) gathered_.resize(static_cast<std::size_t>(n));
+    std::size_t count = 0;
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
         const int points = m.getNumContacts();
@@ -145,9 +161,13 @@ void ContactTracker::CollectPairs(btDispatcher& d) {
         const btCollisionObject& o1 = *m.getBody1();
         const int s0 = o0.getUserIndex(), s1 = o1.getUserIndex();
         if (s0 > 0 && s1 > 0) {
-            if (s0 != s1) AddPair(o0, o1, static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), m, points);
+            if (s0 == s1) continue;
+            PairRecord& r = gathered_[count];
+            AddPair(r, o0, o1, static_cast<std::uint32_t>(s0), static_cast<std::uint32_t>(s1), m, points);
+            NoteKey(count++, r.key);
             continue;
         }
+        gatheredCount_ = count;
         const Proxy* p0 = ProxyOf(&o0);
         const Proxy* p1 = ProxyOf(&o1);
         if (!p0 || !p1) continue;
@@ -167,7 +187,10 @@ void ContactTracker::CollectPairs(btDispatcher& d) {
             run1 = c1;
         }
         AddRun(run0, run1, *p0, *p1, o0, o1, m, runStart, points - runStart);
+        count = gatheredCount_;
+        if (gathered_.size() < count + static_cast<std::size_t>(n - i)) gathered_.resize(count + static_cast<std::size_t>(n - i));
     }
+    gatheredCount_ = count;
     SortGathered();
 }
 
@@ -176,18 +199,23 @@ void ContactTracker::CollectPairs(btDispatcher& d) {
 // only the changed places are sorted and merged in.
 void ContactTracker::SortGathered() {
     auto byKey = [](const SortEntry& x, const SortEntry& y) { return x.key != y.key ? x.key < y.key : x.index < y.index; };
-    const std::size_t n = gathered_.size();
-    changed_.clear();
-    for (std::uint32_t i = 0; i < n; ++i)
-        if (i >= gatheredKeys_.size() || gatheredKeys_[i] != gathered_[i].key) changed_.push_back({gathered_[i].key, i});
-    if (changed_.empty() && n == gatheredKeys_.size()) return;
+    const std::size_t n = gatheredCount_;
+    const bool shrank = n < keyCount_;
+    keyCount_ = n;
+    if (changed_.empty() && !shrank) return;
     std::erase_if(order_, [this, n](const SortEntry& e) { return e.index >= n || gathered_[e.index].key != e.key; });
     std::sort(changed_.begin(), changed_.end(), byKey);
     kept_.swap(order_);
     order_.resize(kept_.size() + changed_.size());
     std::merge(kept_.begin(), kept_.end(), changed_.begin(), changed_.end(), order_.begin(), byKey);
-    gatheredKeys_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) gatheredKeys_[i] = gathered_[i].key;
+}
+
+// A record was just gathered at place `i`: its key against the last step's there.
+inline void ContactTracker::NoteKey(std::size_t i, std::uint64_t key) {
+    if (i < keyCount_ && gatheredKeys_[i] == key) return;
+    if (i >= gatheredKeys_.size()) gatheredKeys_.resize(i + 1);
+    gatheredKeys_[i] = key;
+    changed_.push_back({key, static_cast<std::uint32_t>(i)});
 }
 
 // The last step's record of a pair that goes on touching takes this step's look at it (`now`, the

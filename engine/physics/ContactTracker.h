@@ -74,10 +74,12 @@ private:
     };
 
     void CollectPairs(btDispatcher& dispatcher);
-    void AddPair(const btCollisionObject& o0, const btCollisionObject& o1, std::uint32_t s0, std::uint32_t s1,
-                 const btPersistentManifold& m, int points);
+    void AddPair(PairRecord& r, const btCollisionObject& o0, const btCollisionObject& o1, std::uint32_t s0,
+                 std::uint32_t s1, const btPersistentManifold& m, int points);
     void AddRun(Collider* c0, Collider* c1, const Proxy& p0, const Proxy& p1, const btCollisionObject& o0,
                 const btCollisionObject& o1, const btPersistentManifold& m, int first, int count);
+    PairRecord& NextGathered();
+    void NoteKey(std::size_t i, std::uint64_t key);
     void SortGathered();
     bool CarryOver();
     void Rebuild();
@@ -89,9 +91,11 @@ private:
     std::vector<PairRecord> pairs_;      // touching after the last step, by key
     std::vector<PairRecord> ended_;      // this step's exits, as they were, by key
     std::vector<PairRecord> next_;       // scratch: the pairs when some began or ended
-    std::vector<PairRecord> gathered_;   // in manifold order
+    std::vector<PairRecord> gathered_;   // in manifold order, the first `gatheredCount_`
+    std::size_t gatheredCount_ = 0;
     std::vector<SortEntry> order_;             // `gathered_` by key
-    std::vector<std::uint64_t> gatheredKeys_;  // the keys `order_` was sorted from
+    std::vector<std::uint64_t> gatheredKeys_;  // the keys `order_` was sorted from, the first `keyCount_`
+    std::size_t keyCount_ = 0;
     std::vector<SortEntry> changed_, kept_;    // scratch
     std::vector<RawContact> contacts_;
     std::vector<std::uint32_t> enters_, stays_;  // into `pairs_`

@@ -96,17 +96,18 @@ struct BodyState {
     int registryIndex = -1;
     Vector3 comFieldSeen;
     Vector3 velocityBeforeStep;
-    bool inWorld = false;
+    // What was asked of the body since the last sync.
+    bool moved = false;   // the game moved it or a parent since the last sync
+    bool hasForces = false;
+    bool hasMove = false;  // MovePosition or MoveRotation waits for the step
     bool shapeDirty = true;
     bool structureDirty = true;  // flags, kind or layers changed: re-add to the world
     bool teleport = true;
+    bool inWorld = false;
     bool appliedKinematic = false;
-    bool hasForces = false;
-    bool hasMove = false;  // MovePosition or MoveRotation waits for the step
     bool activeBeforeStep = false;
     bool direct = false;  // the one solid collider's shape is the body's shape
     bool autoCom = true;
-    bool moved = false;   // the game moved it or a parent since the last sync
     bool ridden = false;  // another body or a controller lies below it: its moves are news to them
 
     std::unique_ptr<btRigidBody> body;
@@ -129,6 +130,7 @@ struct BodyState {
     std::uint64_t drawnVersion = 0;
 
     bool IsAsleep() const { return !appliedKinematic && !rb->isActive(); }
+    bool Asked() const { return moved | hasForces | hasMove | shapeDirty | structureDirty | teleport; }
     void ClearForces() {
         force = acceleration = impulse = velocityChange = Vector3::zero();
         torque = angularAcceleration = angularImpulse = angularVelocityChange = Vector3::zero();
