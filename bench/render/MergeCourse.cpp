@@ -54,7 +54,6 @@ void Label(Transform& parent, const std::string& text, Vector3 local, float font
 Transform& BuildMergeCourse() {
     const auto sphere = CreatePrimitiveMesh(PrimitiveType::Sphere);
     const auto cube = CreatePrimitiveMesh(PrimitiveType::Cube);
-    const auto plane = CreatePrimitiveMesh(PrimitiveType::Plane);
     const char* ballColours[11] = {"#4FA3E0", "#4CC27A", "#F2C230", "#F28A30", "#E0483C", "#D04CB0",
                                    "#8E5BD0", "#3C5FE0", "#2EB8B0", "#A0C040", "#FFFFFF"};
     std::vector<std::shared_ptr<Material>> balls;
@@ -75,7 +74,8 @@ Transform& BuildMergeCourse() {
     const auto ground = Colour("#6B7A8A"), edge = Colour("#4A5664"), wall = Colour("#8E5BD0", true),
                obstacle = Colour("#303840"), spark = Colour("#FFFFFF", true);
     for (int tile = 0; tile < 22; ++tile) {
-        Shape(plane, tile % 2 ? ground : edge, {0, 0, 10.0f * static_cast<float>(tile)}, {0.8f, 1, 1}, "Ground");
+        // Slabs with their top at 0, as the game's ground tiles are.
+        Shape(cube, tile % 2 ? ground : edge, {0, -0.5f, 10.0f * static_cast<float>(tile)}, {8, 1, 10}, "Ground");
         Shape(cube, obstacle, {-4.2f, 0.25f, 10.0f * static_cast<float>(tile)}, {0.4f, 0.5f, 10}, "Obstacle");
         Shape(cube, obstacle, {4.2f, 0.25f, 10.0f * static_cast<float>(tile)}, {0.4f, 0.5f, 10}, "Obstacle");
     }

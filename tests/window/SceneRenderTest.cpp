@@ -171,6 +171,29 @@ TEST_F(SceneRenderTest, TheSkyBlendsByTheHeightOfEachViewRay) {
     }
 }
 
+TEST_F(SceneRenderTest, TheSkyFillsEveryPixelThatSolidMeshesLeaveOpen) {
+    // The sky is left out behind boxes; a black pixel is one it wrongly skipped.
+    struct Case {
+        const char* name;
+        Vector3 position, scale, euler;
+    };
+    const Case cases[] = {
+        {"a turned box in front", {0.3f, 0.2f, 4}, {2, 1.5f, 2}, {20, 35, 10}},
+        {"a slab below the eye, reaching out of view", {0, -1, 32}, {30, 1, 60}, {0, 5, 0}},
+        {"a box around the eye", {0, 0, 0.5f}, {3, 3, 3}, {0, 0, 0}},
+        {"a box cut by the far plane", {0, 0, 60}, {8, 8, 40}, {0, 20, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.DestroyAllNow(true);
+        MakeCamera()->farClipPlane = 70.0f;
+        GameObject::Create("Sky")->AddComponent<SkyGradient>();
+        Shape(PrimitiveType::Cube, c.position, Flat(Color::red()), c.scale, c.euler);
+        const Picture p = Draw();
+        EXPECT_EQ(p.CountNear(Rect(0, 0, kWidth, kHeight), kBlack, 0), 0);
+    }
+}
+
 TEST_F(SceneRenderTest, TexturesAreUprightOffsetAndBlended) {
     MakeCamera();
     // Top row red, green; bottom row blue, white.

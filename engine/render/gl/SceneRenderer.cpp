@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
@@ -176,6 +178,44 @@ Vector3 Apply(const Vector3& position, const Quaternion& rotation, const Vector3
     return position + rotation * Vector3::Scale(scale, local);
 }
 
+// The distinct corners of a closed mesh that lies behind every one of its faces, if it has at most
+// `limit` of them; else none.
+std::vector<Vector3> SolidConvexCorners(const Mesh& mesh, std::size_t limit) {
+    std::vector<Vector3> corners;
+    std::vector<std::size_t> corner(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3 v = mesh.vertices[i];
+        auto it = std::find_if(corners.begin(), corners.end(), [&](Vector3 c) { return c.x == v.x && c.y == v.y && c.z == v.z; });
+        if (it == corners.end()) {
+            if (corners.size() == limit) return {};
+            corners.push_back(v);
+            it = corners.end() - 1;
+        }
+        corner[i] = static_cast<std::size_t>(it - corners.begin());
+    }
+    // Closed: every edge between corners borders exactly two triangles, once each way.
+    std::map<std::pair<std::size_t, std::size_t>, int> edges;
+    float size = 0.0f;
+    for (const Vector3& c : corners) size = std::max(size, MaxAbs(c));
+    for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const std::size_t k[3] = {corner[static_cast<std::size_t>(mesh.triangles[t])],
+                                  corner[static_cast<std::size_t>(mesh.triangles[t + 1])],
+                                  corner[static_cast<std::size_t>(mesh.triangles[t + 2])]};
+        if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2]) continue;
+        for (int e = 0; e < 3; ++e) edges[{k[e], k[(e + 1) % 3]}]++;
+        const Vector3 a = corners[k[0]];
+        const Vector3 out = Vector3::Cross(corners[k[1]] - a, corners[k[2]] - a).normalized();
+        for (const Vector3& c : corners)
+            if (Vector3::Dot(out, c - a) > 1e-4f * size) return {};
+    }
+    if (edges.empty()) return {};
+    for (const auto& [edge, count] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (count != 1 || back == edges.end() || back->second != 1) return {};
+    }
+    return corners;
+}
+
 void SetColor(float out[4], Color c) {
     out[0] = c.r;
     out[1] = c.g;
@@ -257,6 +297,7 @@ void SceneRenderer::UploadMesh(GpuMesh& gpu, const Mesh& mesh, const std::vector
     const Bounds b = mesh.bounds();
     gpu.center = b.center;
     gpu.radius = b.extents.magnitude();
+    if (fresh && !dynamic) gpu.solidCorners = SolidConvexCorners(mesh, 16);
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
@@ -368,6 +409,7 @@ SceneRenderer::View SceneRenderer::MakeView(const Camera& camera, int /*width*/,
     for (int layer = 0; layer < 32; ++layer) v.cullDistance[layer] = camera.CullDistance(layer);
     v.cullingMask = camera.cullingMask;
     v.spherical = camera.layerCullSpherical;
+    v.heightPixels = static_cast<float>(height);
     v.pixelsPerUnitAtOne = static_cast<float>(height) / (2.0f * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f));
     return v;
 }
@@ -468,6 +510,23 @@ void SceneRenderer::AddMesh(const View& view, const Renderer& renderer, const Me
     }
     it->instances.push_back(inst);
     it->depths.push_back(depth);
+    if (skyDrawn_ && !gpu->solidCorners.empty()) HideSky(view, pose, *gpu);
+}
+
+void SceneRenderer::HideSky(const View& view, const Pose& pose, const GpuMesh& gpu) {
+    std::vector<Vector2> outline;
+    outline.reserve(gpu.solidCorners.size());
+    for (const Vector3& local : gpu.solidCorners) {
+        const Vector3 world = Apply(pose.position, pose.rotation, pose.scale, local);
+        const Matrix4x4& m = view.viewProjection;
+        const float w = m(3, 0) * world.x + m(3, 1) * world.y + m(3, 2) * world.z + m(3, 3);
+        // Cut by the near or far plane, it shows its inside or is not there: it hides nothing.
+        if (!(w > view.nearPlane && w < view.farPlane)) return;
+        outline.push_back({(m(0, 0) * world.x + m(0, 1) * world.y + m(0, 2) * world.z + m(0, 3)) / w,
+                           (m(1, 0) * world.x + m(1, 1) * world.y + m(1, 2) * world.z + m(1, 3)) / w});
+    }
+    // Two pixels to spare, for the edges' rounding.
+    sky_.hidden().CoverHull(std::move(outline), 4.0f / view.heightPixels);
 }
 
 bool SceneRenderer::MeshProgram::Build(int variant, std::string* error) {
@@ -937,6 +996,12 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
         shadowsDrawn_ = options.shadows && shadowsSupported_ && shadowStrength_ > 0.0f;
         if (shadowsDrawn_) DrawShadowMap(view, width, height, stats);
 
+        const SkyGradient* sky = nullptr;
+        if (firstCamera)
+            for (const auto& ref : EnabledList<SkyGradient>::Items())
+                if ((sky = ref.get())) break;
+        skyDrawn_ = sky != nullptr;
+        if (skyDrawn_) sky_.hidden().Clear();
         for (Group& g : groups_) {
             g.instances.clear();
             g.depths.clear();
@@ -954,15 +1019,8 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
             if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, *r, nullptr, gpu);
         }
         DrawOpaque(view, stats);
-        if (firstCamera) {
-            for (const auto& ref : EnabledList<SkyGradient>::Items()) {
-                const SkyGradient* sky = ref.get();
-                if (!sky) continue;
-                sky_.Draw(view.forward, view.right, view.up, view.tanHalfFov, view.aspect, sky->zenith, sky->horizon,
-                          sky->ground);
-                break;
-            }
-        }
+        if (sky)
+            sky_.Draw(view.forward, view.right, view.up, view.tanHalfFov, view.aspect, sky->zenith, sky->horizon, sky->ground);
         // Text labels opaque things, so it goes before what is seen through glass.
         if (options.drawWorldText) {
             spriteVertices_.clear();

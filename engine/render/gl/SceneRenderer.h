@@ -46,6 +46,9 @@ private:
         GLsizei indexCount = 0;
         Vector3 center;
         float radius = 0.0f;
+        // The corners of a closed, convex mesh with few of them (a box): it hides all of its
+        // outline on screen. Empty for other meshes.
+        std::vector<Vector3> solidCorners;
     };
     struct MeshEntry {
         std::weak_ptr<const Mesh> source;
@@ -117,6 +120,7 @@ private:
         int cullingMask;
         bool spherical;
         float pixelsPerUnitAtOne;  // screen pixels of one world unit at distance 1
+        float heightPixels;
     };
 
     const Pose& PoseOf(const Transform& t);
@@ -132,6 +136,8 @@ private:
     View MakeView(const Camera& camera, int width, int height) const;
     bool Visible(const View& view, int layer, Vector3 center, float radius) const;
     void AddMesh(const View& view, const Renderer& renderer, const Mesh* mesh, GpuMesh* gpu);
+    // Marks the sky's cells that a solid mesh drawn at `pose` hides.
+    void HideSky(const View& view, const Pose& pose, const GpuMesh& gpu);
     void UseMeshProgram(const View& view);
     void SelectMeshProgram(const GroupKey& key);
     void DrawShadowMap(const View& view, int width, int height, RenderStats& stats);
@@ -177,6 +183,7 @@ private:
     Vector3 ambientGround_;  // from below
     float shadowStrength_ = 0.0f;  // of the frame's light; 0 when it casts none
     bool shadowsDrawn_ = false;    // for the current camera
+    bool skyDrawn_ = false;        // for the current camera
     long frame_ = 0;
 };
 

@@ -33,8 +33,6 @@ void main() {
 }
 )";
 
-constexpr int kColumns = 16, kRows = 24;
-
 }  // namespace
 
 SkyPass::~SkyPass() {
@@ -57,15 +55,6 @@ bool SkyPass::Init(std::string* error) {
         for (int c = 0; c <= kColumns; ++c)
             corners.insert(corners.end(), {2.0f * static_cast<float>(c) / static_cast<float>(kColumns) - 1.0f,
                                            2.0f * static_cast<float>(r) / static_cast<float>(kRows) - 1.0f});
-    std::vector<GLuint> indices;
-    const auto stride = static_cast<GLuint>(kColumns + 1);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            const auto a = static_cast<GLuint>(r) * stride + static_cast<GLuint>(c);
-            indices.insert(indices.end(), {a, a + 1, a + stride + 1, a, a + stride + 1, a + stride});
-        }
-    indexCount_ = static_cast<GLsizei>(indices.size());
-
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ebo_);
@@ -75,14 +64,21 @@ bool SkyPass::Init(std::string* error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     return true;
 }
 
 void SkyPass::Draw(Vector3 forward, Vector3 right, Vector3 up, float tanY, float aspect, Color zenith, Color horizon,
                    Color ground) {
+    indices_.clear();
+    const auto stride = static_cast<GLuint>(kColumns + 1);
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            if (hidden_.Covered(column, row)) continue;
+            const auto a = static_cast<GLuint>(row) * stride + static_cast<GLuint>(column);
+            indices_.insert(indices_.end(), {a, a + 1, a + stride + 1, a, a + stride + 1, a + stride});
+        }
+    if (indices_.empty()) return;
     const Vector3 r = right * (tanY * aspect), u = up * tanY;
     glUseProgram(program_.id());
     glUniform3f(forward_, forward.x, forward.y, forward.z);
@@ -98,7 +94,9 @@ void SkyPass::Draw(Vector3 forward, Vector3 right, Vector3 up, float tanY, float
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(GLuint)), indices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

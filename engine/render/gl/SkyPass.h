@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/gl/CoveredCells.h"
 #include "engine/render/gl/GlCommon.h"
 
 namespace vuvad::gl {
@@ -10,7 +12,7 @@ namespace vuvad::gl {
 // Fills what the opaque meshes left of the screen with a gradient by the height of each pixel's
 // view ray; drawn after them, so that it costs only the pixels it shows. The gradient is laid on a
 // dome of rings around the eye, each ring carrying its own colour: a software rasteriser then
-// only blends vertex colours per pixel.
+// only blends vertex colours per pixel. Cells of the grid known to be hidden are left out.
 class SkyPass {
 public:
     SkyPass() = default;
@@ -19,13 +21,17 @@ public:
     SkyPass& operator=(const SkyPass&) = delete;
 
     bool Init(std::string* error);
+    // Cleared by the caller each frame, then marked with what the opaque meshes hide.
+    CoveredCells& hidden() { return hidden_; }
     void Draw(Vector3 forward, Vector3 right, Vector3 up, float tanY, float aspect, Color zenith, Color horizon,
               Color ground);
 
 private:
+    static constexpr int kColumns = 24, kRows = 32;
     Program program_;
+    CoveredCells hidden_{kColumns, kRows};
+    std::vector<GLuint> indices_;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
-    GLsizei indexCount_ = 0;
     GLint forward_ = -1, right_ = -1, up_ = -1, zenith_ = -1, horizon_ = -1, ground_ = -1;
 };
 
