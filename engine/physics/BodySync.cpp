@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/DrawnPose.h"
 #include "engine/core/GameObject.h"
@@ -162,8 +163,12 @@ std::uint64_t BodySync::SeenVersion(const Collider& c) const {
 
 // Makes the next sync look at the collider in full.
 void BodySync::Recheck(Collider& c) {
+    c.state().needsCheck = true;
+    List(c);
+}
+
+void BodySync::List(Collider& c) {
     ColliderState& s = c.state();
-    s.needsCheck = true;
     if (s.registryIndex < 0 || s.pendingIndex >= 0) return;
     s.pendingIndex = static_cast<int>(pending.size());
     pending.push_back(&c);
@@ -198,7 +203,7 @@ void BodySync::NoteMoved(Transform& top) {
                 s.moved = true;
                 MarkBodiesAbove(*t);  // it may have been put under another body
                 if (!s.ridden) {
-                    RecheckRiders(s);
+                    RecheckRiders(s, false);
                     throughBody = true;
                 }
             }
@@ -207,16 +212,24 @@ void BodySync::NoteMoved(Transform& top) {
     }
 }
 
-// Triggers riding a body follow it in the next sync.
-void BodySync::RecheckRiders(BodyState& s) {
-    for (Collider* c : s.attached)
-        if (c->state().placement == Placement::Standalone) Recheck(*c);
+// Triggers riding a body follow it in the next sync. After a move of physics' own only their pose
+// changed.
+void BodySync::RecheckRiders(BodyState& s, bool poseOnly) {
+    for (Collider* c : s.attached) {
+        if (c->state().placement != Placement::Standalone) continue;
+        if (poseOnly) {
+            c->state().carried = true;
+            List(*c);
+        } else {
+            Recheck(*c);
+        }
+    }
 }
 
 void BodySync::WritePose(BodyState& s, Vector3 position, Quaternion rotation) {
     Transform& tr = *s.transform;
     moved.Unlisted(tr, [&] { tr.SetPositionAndRotation(position, rotation); });
-    RecheckRiders(s);
+    RecheckRiders(s, true);
     if (s.ridden) NoteCarried(tr);
 }
 
@@ -233,7 +246,7 @@ void BodySync::NoteCarried(Transform& top) {
             } else if (auto* b = ComponentCast<Rigidbody>(comp.get())) {
                 if (b->state().registryIndex < 0) continue;
                 b->state().moved = true;
-                RecheckRiders(b->state());
+                RecheckRiders(b->state(), false);
             }
         }
         walk.insert(walk.end(), t->children().begin(), t->children().end());
@@ -255,6 +268,12 @@ void BodySync::SyncColliders() {
 
 void BodySync::SyncCollider(Collider& c) {
     ColliderState& s = c.state();
+    const bool carried = std::exchange(s.carried, false);
+    if (carried && !s.needsCheck && s.placement == Placement::Standalone) {
+        MoveStandalone(c);
+        s.seenVersion = SeenVersion(c);
+        return;
+    }
     bool check = s.needsCheck || SeenVersion(c) != s.seenVersion;
     if (!check) {
         if (c.isTrigger() != s.trigger || c.gameObject().layer() != s.layer) {
@@ -292,14 +311,19 @@ void BodySync::SyncCollider(Collider& c) {
         }
         Place(c, want, body, trigger, layer);
     } else if (s.placement == Placement::Standalone) {
-        btTransform pose = StandalonePose(c);
-        s.object->setWorldTransform(pose);
-        s.object->setInterpolationWorldTransform(pose);
-        world().updateSingleAabb(s.object.get());
+        MoveStandalone(c);
     } else if (s.placement == Placement::Child) {
         s.body->state().shapeDirty = true;
     }
     s.seenVersion = SeenVersion(c);
+}
+
+void BodySync::MoveStandalone(Collider& c) {
+    btCollisionObject& o = *c.state().object;
+    const btTransform pose = StandalonePose(c);
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    world().updateSingleAabb(&o);
 }
 
 void BodySync::Place(Collider& c, Placement want, Rigidbody* body, bool trigger, int layer) {
@@ -590,8 +614,8 @@ void BodySync::Refilter() {
 void BodySync::WriteBack() {
     for (BodyState* body : bodyStates) {
         BodyState& s = *body;
+        if (!s.activeBeforeStep && !s.rb->isActive()) continue;  // most sleep
         if (!s.inWorld || s.appliedKinematic) continue;
-        if (!s.activeBeforeStep && !s.rb->isActive()) continue;
         Vector3 p;
         Quaternion q;
         BodyObjectPose(s, p, q);

@@ -47,11 +47,13 @@ private:
     void RemoveBody(Rigidbody& b);
     void RemovePlacement(Collider& c, bool rebuildBody);
     std::uint64_t SeenVersion(const Collider& c) const;
+    void List(Collider& c);
     void Unlist(Collider& c);
+    void MoveStandalone(Collider& c);
     void NoteMoved(Transform& top);
     void NoteCarried(Transform& top);
     void MarkBodiesAbove(const Transform& from);
-    void RecheckRiders(BodyState& s);
+    void RecheckRiders(BodyState& s, bool poseOnly);
     void WritePose(BodyState& s, Vector3 position, Quaternion rotation) override;
     void SyncColliders();
     void SyncCollider(Collider& c);

@@ -79,6 +79,7 @@ struct ColliderState {
     bool trigger = false;
     std::uint64_t seenVersion = 0;  // standalone: hierarchy version; child: version up to the body
     bool needsCheck = true;
+    bool carried = false;   // moved since with its body by physics, and nothing else: only its pose
     int pendingIndex = -1;  // in the sync's list of colliders to look at, or -1
     btTransform localPose = btTransform::getIdentity();  // child: relative to the body's object
     float volume = 0.0f;
