@@ -3,6 +3,7 @@
 
 #include "engine/ui/Ui.h"
 #include "game/geo/ui/SimpleValidationUI.h"
+#include "game/host/LocalizationManager.h"
 #include "tests/game/geo/ValidatorTestSupport.h"
 
 namespace game::geo {
@@ -96,6 +97,28 @@ TEST_F(ValidationScreenTest, VerdictsFillTheTextsAndPanels) {
     single.consensusReached = false;
     validator->OnConsensusReached.Raise(single);
     EXPECT_THAT(ui->resultText->text, testing::HasSubstr("共识: 否\n"));
+}
+
+// In English the verdict, the status line and its failure read from the text table, not in the
+// check's own Chinese.
+TEST_F(ValidationScreenTest, TheScreenSpeaksTheGamesLanguage) {
+    using game::host::LocalizationManager;
+    LocalizationManager::Reset();
+    struct ResetAfter {
+        ~ResetAfter() { LocalizationManager::Reset(); }
+    } resetAfter;
+    LocalizationManager& texts = LocalizationManager::GetInstance();
+    texts.Load(
+        "GeoCity=城市: {}=City: {}\nGeoConfidence=置信度: {}=Confidence: {}\nGeoVotes=投票数: {}=Votes: {}\n"
+        "GeoConsensusLine=共识: {}=Consensus: {}\nGeoAccess=访问: {}=Access: {}\nGeoYes=是=Yes\n"
+        "GeoDenied=拒绝=Denied\nGeoRestricted=访问受限=Access restricted\nGeoFailed=验证失败=Check failed\n");
+    texts.setLang(LocalizationManager::english);
+    auto* ui = FullScreen();
+    validator->OnConsensusReached.Raise(Verdict("北京", true));
+    EXPECT_EQ(ui->resultText->text, "City: 北京\nConfidence: 47%\nVotes: 3\nConsensus: Yes\nAccess: Denied");
+    EXPECT_EQ(ui->statusText->text, "Access restricted");
+    validator->OnVerificationFailed.Raise("所有API验证都失败了");
+    EXPECT_EQ(ui->statusText->text, "Check failed");
 }
 
 TEST_F(ValidationScreenTest, FailureAndProgress) {
