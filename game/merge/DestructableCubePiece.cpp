@@ -54,9 +54,11 @@ void DestructableCubePiece::ApplyForceOnBoxes() {
 
 void DestructableCubePiece::BreakFrom(Vector3 breaker) {
     Burst(breaker);
+    // A broken wall stops nothing; left on, it would be tested against every box lying in it.
+    if (sheild) sheild->set_enabled(false);
     if (!settling_) {
         settling_ = true;
-        StartRoutine(LetGoOfFallenBoxes());
+        StartRoutine(SettleBoxes());
     }
     if (label) label->SetActive(false);
     if (!soundFlag) {
@@ -88,18 +90,26 @@ void DestructableCubePiece::Burst(Vector3 breaker) {
     }
 }
 
-vuvad::Routine DestructableCubePiece::LetGoOfFallenBoxes() {
+vuvad::Routine DestructableCubePiece::SettleBoxes() {
     const float floor = transform().position().y - kFallenDepth;
+    std::vector<bool> calmBefore(allBoxes.size(), false);
     for (bool moving = true; moving;) {
         co_await vuvad::WaitForSeconds(kSettleCheckSeconds);
         moving = false;
-        for (auto& box : allBoxes) {
+        for (std::size_t i = 0; i < allBoxes.size(); ++i) {
+            GameObject* box = allBoxes[i].get();
             if (!box || !box->activeSelf()) continue;
             if (box->transform().position().y < floor) {
                 box->SetActive(false);
                 continue;
             }
-            if (auto* body = box->GetComponent<Rigidbody>(); body && !body->IsSleeping()) moving = true;
+            auto* body = box->GetComponent<Rigidbody>();
+            if (!body || body->IsSleeping()) continue;
+            const bool calm = body->velocity().sqrMagnitude() < kCalmSpeed * kCalmSpeed &&
+                              body->angularVelocity().sqrMagnitude() < kCalmSpin * kCalmSpin;
+            if (calm && calmBefore[i]) body->Sleep();
+            else moving = true;
+            calmBefore[i] = calm;
         }
     }
     settling_ = false;

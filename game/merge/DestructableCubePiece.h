@@ -31,7 +31,11 @@ public:
     static constexpr float kBurstSpin = 4.0f;
     // A box that went over the road's edge is let go once it is this far below the wall.
     static constexpr float kFallenDepth = 10.0f;
-    static constexpr float kSettleCheckSeconds = 0.5f;
+    // A loose box slower than this at two checks in a row is laid to rest where it is: left to
+    // physics, a heap of boxes nudges itself for seconds after it has come to a stop.
+    static constexpr float kSettleCheckSeconds = 0.25f;
+    static constexpr float kCalmSpeed = 0.3f;
+    static constexpr float kCalmSpin = 0.5f;
 
     int value = 2;
     vuvad::Ref<vuvad::BoxCollider> sheild;
@@ -57,7 +61,7 @@ private:
     void BreakFrom(vuvad::Vector3 breaker);
     void Burst(vuvad::Vector3 breaker);
     // Until every box rests or has gone: a box falling past the road would be simulated for ever.
-    vuvad::Routine LetGoOfFallenBoxes();
+    vuvad::Routine SettleBoxes();
     bool settling_ = false;
 };
 VUVAD_TYPE(DestructableCubePiece, "DestructableCubePiece");

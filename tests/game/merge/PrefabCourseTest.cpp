@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/Resources.h"
 #include "engine/core/SceneData.h"
 #include "game/merge/BallValue.h"
@@ -162,8 +164,15 @@ TEST_F(PrefabCourseTest, ABrokenWallBurstsClearOfTheBallAndItsBoxesComeToRest) {
                 ADD_FAILURE() << box->gameObject().name() << " hides the ball " << frame << " steps on";
     }
     EXPECT_GT(player->transform().position().z, kWallZ + 5.0f) << "the ball ran on";
-    Seconds(8.0f);
-    // Each box lies still on the road, or went over its edge and was let go.
+    // Each box soon lies still on the road, or went over its edge and was let go: a heap left to
+    // nudge itself would cost every step.
+    auto resting = [&] {
+        return std::all_of(boxes.begin(), boxes.end(),
+                           [](Rigidbody* b) { return !b->gameObject().activeSelf() || b->IsSleeping(); });
+    };
+    float waited = 0.0f;
+    for (; waited < 8.0f && !resting(); waited += 0.25f) Seconds(0.25f);
+    EXPECT_LE(waited, 3.0f) << "the boxes were still moving";
     int onTheRoad = 0;
     for (Rigidbody* box : boxes) {
         SCOPED_TRACE(box->gameObject().name());

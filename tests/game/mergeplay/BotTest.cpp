@@ -195,7 +195,7 @@ TEST_F(BotTest, TheSameRunGivesTheSameWorld) {
     // The world after 20 s of level 1 with seed 1, as this build plays it.
     char text[32];
     std::snprintf(text, sizeof text, "%016" PRIx64, first.back());
-    EXPECT_STREQ(text, "906b726eb635a869") << "the world of level 1 changed; if on purpose, store the new hash";
+    EXPECT_STREQ(text, "ca248e81919854c8") << "the world of level 1 changed; if on purpose, store the new hash";
 }
 
 }  // namespace
