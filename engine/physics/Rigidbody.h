@@ -50,6 +50,8 @@ public:
     float drag = 0.0f;         // v <- v / (1 + drag * dt) every step
     float angularDrag = 0.05f;
     bool useGravity = true;
+    // A kinematic body sleeps in the steps it is not moved: the triggers and bodies it rests in
+    // hear no stays from it until it moves again.
     KinematicSwitch isKinematic{*this};
     RigidbodyConstraints constraints = RigidbodyConstraints::None;  // world axes
     // How the body is drawn between fixed steps: where it is (None), blended from the pose before
