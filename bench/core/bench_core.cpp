@@ -1,9 +1,9 @@
 // What the engine core costs as the world grows: a frame against idle and updating components, and
 // the teardown of many roots in one frame. Each size prints a line; the fitted curve follows.
-#include <time.h>
 
 #include <benchmark/benchmark.h>
 
+#include "ThreadClock.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,13 +22,6 @@ public:
     float angle = 0;
     void Update() override { angle += 1.0f; }
 };
-
-// CPU seconds of this thread: a busy machine's other work does not count.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 template <class C>
 void Populate(int count) {
@@ -86,10 +79,10 @@ void BM_TeardownOfRoots(benchmark::State& state) {
             made.push_back(root);
         }
         engine.RunFrame(kFrame);
-        const double start = ThreadSeconds();
+        const double start = bench::ThreadSeconds();
         for (vuvad::GameObject* root : made) vuvad::Destroy(root);
         engine.RunFrame(kFrame);
-        state.SetIterationTime(ThreadSeconds() - start);
+        state.SetIterationTime(bench::ThreadSeconds() - start);
     }
     state.SetComplexityN(roots);
 }

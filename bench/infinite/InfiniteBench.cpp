@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <vector>
 
 #include <unistd.h>
 
 #include "HeadlessGame.h"
+#include "ThreadClock.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputSystem.h"
 #include "game/bot/InfiniteBot.h"
@@ -36,12 +36,6 @@ double ResidentMegabytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct Minute {
@@ -77,9 +71,9 @@ int main(int argc, char** argv) {
         double wall = 0, cpu = 0;
         for (int f = 0; f < kFramesPerMinute; ++f) {
             const auto w0 = std::chrono::steady_clock::now();
-            const double c0 = ThreadSeconds();
+            const double c0 = bench::ThreadSeconds();
             engine.RunFrame(kFrame);
-            cpu += ThreadSeconds() - c0;
+            cpu += bench::ThreadSeconds() - c0;
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
             if (f % 60 == 0)
                 row.livePatches = std::max(

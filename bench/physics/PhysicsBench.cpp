@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <vector>
 
+#include "ThreadClock.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -105,13 +105,6 @@ Vector3 PlayerVelocity(int step, float vy) {
 
 enum class Mode { Ours, BulletAlone };
 
-// This thread's CPU time: on a shared machine the wall clock also counts the time others ran.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 struct RunResult {
     double seconds = 0;      // CPU time of the steps
     double wallSeconds = 0;
@@ -154,7 +147,7 @@ RunResult Run(Mode mode, int courses) {
     for (Rigidbody* b : FindObjectsOfType<Rigidbody>())
         plain.push_back({b->state().rb, b->drag, b->angularDrag, b->maxAngularVelocity, b->useGravity});
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadSeconds();
+    const double cpuStart = bench::ThreadSeconds();
     if (mode == Mode::Ours) {
         for (int i = 0; i < kSteps; ++i) {
             for (const Player& p : players) p.body->SetVelocity(PlayerVelocity(i, p.body->velocity().y));
@@ -176,7 +169,7 @@ RunResult Run(Mode mode, int courses) {
             world.stepSimulation(kDt, 0, kDt);
         }
     }
-    result.seconds = ThreadSeconds() - cpuStart;
+    result.seconds = bench::ThreadSeconds() - cpuStart;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.pairs = physics.pairCount();
     for (Rigidbody* b : FindObjectsOfType<Rigidbody>()) result.awake += !b->IsSleeping();
