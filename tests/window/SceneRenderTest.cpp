@@ -1,5 +1,6 @@
 // The world through the cameras: meshes, materials, light, culling, 3D text and effects.
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -104,6 +105,44 @@ TEST_F(SceneRenderTest, TheSunCastsSoftShadowsUnlessTheyAreSwitchedOff) {
     EXPECT_NEAR(shadowed, lit, 3) << "a light that casts none";
 }
 
+TEST_F(SceneRenderTest, AShadowFollowsItsCasterWhetherItMovesStandsOrGoes) {
+    // Casters that stand still are drawn once into a layer the shadow map keeps; this one moves,
+    // stands long enough to join that layer, moves out of it and is switched off.
+    MakeCamera({0, 6, -2}, {60, 0, 0});
+    Shape(PrimitiveType::Plane, {0, 0, 2}, Flat(Color::white(), true), Vector3(2, 1, 2));
+    MeshRenderer* box = Shape(PrimitiveType::Cube, {-2, 1, 2}, Flat(Color::white(), true));
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({60, 90, 0});
+    sun->AddComponent<Light>();
+    // The shadow falls on the floor to the right of the box.
+    auto shaded = [&](const Picture& p, float boxX) {
+        const Vector2 under = ScreenOf({boxX + 0.9f, 0, 2}), beside = ScreenOf({boxX - 1.5f, 0, 2});
+        return p.At(under.x, under.y).g + 40 < p.At(beside.x, beside.y).g;
+    };
+    auto standFor = [&](int frames) {
+        Picture p;
+        for (int i = 0; i < frames; ++i) p = Draw();
+        return p;
+    };
+    Picture p = standFor(1);
+    EXPECT_TRUE(shaded(p, -2)) << "a new caster";
+    p = standFor(40);
+    EXPECT_TRUE(shaded(p, -2)) << "a caster kept in the still layer";
+    EXPECT_EQ(renderer_->stats().shadowCasters, 0) << "nothing moves: the kept layer is all it takes";
+
+    box->transform().SetPosition({2, 1, 2});
+    p = standFor(1);
+    EXPECT_TRUE(shaded(p, 2)) << "at its new place at once";
+    EXPECT_FALSE(shaded(p, -2)) << "and gone from the old one";
+    p = standFor(40);
+    EXPECT_TRUE(shaded(p, 2)) << "standing at its new place";
+    EXPECT_FALSE(shaded(p, -2));
+
+    box->set_enabled(false);
+    p = standFor(1);
+    EXPECT_FALSE(shaded(p, 2)) << "a caster switched off throws none";
+}
+
 TEST_F(SceneRenderTest, ShadowsReachFromCastersOutOfViewAndOntoReceiversWiderThanTheMap) {
     // The camera looks down at a floor; the box hangs above and behind it, out of view, and the
     // sun behind the box throws its shadow forward into the view.
@@ -159,14 +198,19 @@ TEST_F(SceneRenderTest, TheSkyBlendsByTheHeightOfEachViewRay) {
         return Rgb::Of(c);
     };
     for (float pitch : {0.0f, -50.0f, 50.0f}) {  // level, looking up, looking down
-        SCOPED_TRACE(pitch);
         Camera* camera = MakeCamera(Vector3::zero(), {pitch, 20, 0});
-        const Picture p = Draw();
-        for (float x : {2.0f, 97.0f, 160.0f, 301.0f})
-            for (float y : {1.0f, 47.0f, 90.0f, 133.0f, 178.0f}) {
-                const float height = camera->ScreenPointToRay({x + 0.5f, y + 0.5f, 0}).direction.normalized().y;
-                EXPECT_TRUE(Near(p.At(x, y), expected(height), 9)) << "at " << x << ", " << y;
-            }
+        // The first frame after a turn draws the sky afresh; the next one copies the kept picture,
+        // which must be the new view's.
+        for (bool kept : {false, true}) {
+            SCOPED_TRACE(std::to_string(pitch) + (kept ? ", kept" : ", afresh"));
+            const Picture p = Draw();
+            EXPECT_EQ(renderer_->stats().skyKept, kept);
+            for (float x : {2.0f, 97.0f, 160.0f, 301.0f})
+                for (float y : {1.0f, 47.0f, 90.0f, 133.0f, 178.0f}) {
+                    const float height = camera->ScreenPointToRay({x + 0.5f, y + 0.5f, 0}).direction.normalized().y;
+                    EXPECT_TRUE(Near(p.At(x, y), expected(height), 9)) << "at " << x << ", " << y;
+                }
+        }
         camera->gameObject().SetActive(false);
     }
 }

@@ -17,6 +17,8 @@ struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;
     long meshTriangles = 0;  // of the meshes seen through the cameras
+    int shadowCasters = 0;   // drawn into the shadow map this frame, still or moving
+    bool skyKept = false;    // the sky was the picture kept from an earlier frame
     int worldGlyphs = 0;
     int uiQuads = 0;
     int uiGlyphs = 0;

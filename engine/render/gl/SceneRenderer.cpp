@@ -307,6 +307,7 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const std::shared_ptr<const Mesh>
     if (it != meshes_.end()) {
         FreeMesh(it->second.gpu);
         meshes_.erase(it);
+        stillMeshesFreed_ = true;
     }
     MeshEntry& e = meshes_[mesh.get()];
     e.source = mesh;
@@ -598,10 +599,12 @@ void SceneRenderer::DrawGroup(const GroupKey& key, std::size_t first, std::size_
 }
 
 void SceneRenderer::DrawShadowMap(const View& view, int width, int height, RenderStats& stats) {
-    shadowMap_.Fit(view.position, view.forward, view.right, view.up, view.tanHalfFov, view.aspect, view.nearPlane,
-                   view.farPlane, lightDirection_);
-    for (CasterGroup& g : casters_) g.instances.clear();
-    auto cast = [&](const Renderer& renderer, const Mesh* mesh, GpuMesh* gpu) {
+    bool redrawStill = shadowMap_.Fit(view.position, view.forward, view.right, view.up, view.tanHalfFov, view.aspect,
+                                      view.nearPlane, view.farPlane, lightDirection_);
+    redrawStill = redrawStill || stillMeshesFreed_;
+    stillMeshesFreed_ = false;
+    for (auto& [key, c] : casterStates_) c.seen = false;
+    auto cast = [&](const Renderer& renderer, const Mesh* mesh, GpuMesh* gpu, bool deforms) {
         const Material* material = renderer.sharedMaterial().get();
         if (material && (material->isTransparent() || IsUnlit(material->shader))) return;
         const int layer = renderer.gameObject().layer();
@@ -611,53 +614,104 @@ void SceneRenderer::DrawShadowMap(const View& view, int width, int height, Rende
         const float radius = gpu->radius * MaxAbs(pose.scale);
         if (!shadowMap_.Reaches(center, radius)) return;
         gpu = DetailFor(mesh, gpu, 2.0f * radius / shadowMap_.texelSize());
-        auto it = std::find_if(casters_.begin(), casters_.end(), [&](const CasterGroup& g) { return g.mesh == gpu; });
-        if (it == casters_.end()) {
-            casters_.push_back({gpu, {}});
-            it = casters_.end() - 1;
-        }
-        Instance inst{};
         const Matrix4x4 model = Matrix4x4::TRS(pose.position, pose.rotation, pose.scale);
-        std::copy(model.m.begin(), model.m.end(), inst.model);
-        it->instances.push_back(inst);
+        const ObjectHandle h = renderer.handle();
+        CasterState& c = casterStates_[(static_cast<std::uint64_t>(h.index) << 32) | h.generation];
+        if (!deforms && c.mesh == gpu && std::equal(model.m.begin(), model.m.end(), c.model)) {
+            ++c.stillFrames;
+        } else {
+            // It moved away from where the still layer shows it.
+            if (c.inStill) redrawStill = true;
+            c.stillFrames = 0;
+            c.mesh = gpu;
+            std::copy(model.m.begin(), model.m.end(), c.model);
+        }
+        c.seen = true;
     };
     for (const auto& ref : EnabledList<MeshRenderer>::Items())
         if (MeshRenderer* r = ref.get())
-            if (GpuMesh* gpu = MeshFor(r->mesh)) cast(*r, r->mesh.get(), gpu);
+            if (GpuMesh* gpu = MeshFor(r->mesh)) cast(*r, r->mesh.get(), gpu, false);
     for (const auto& ref : EnabledList<SkinnedMeshRenderer>::Items())
         if (SkinnedMeshRenderer* r = ref.get())
-            if (GpuMesh* gpu = SkinnedFor(*r)) cast(*r, nullptr, gpu);
-    // Meshes gone since the last frame leave their groups.
-    casters_.erase(std::remove_if(casters_.begin(), casters_.end(), [](const CasterGroup& g) { return g.instances.empty(); }),
-                   casters_.end());
-
-    upload_.clear();
-    for (const CasterGroup& g : casters_) upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
-    shadowMap_.Begin();
-    if (!upload_.empty()) {
-        glUseProgram(shadowProgram_.id());
-        glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, shadowMap_.lightViewProjection().data());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
-        glEnable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        // Both sides: thin pieces and open meshes cast whichever way they face the light.
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 4.0f);
-        std::size_t offset = 0;
-        for (const CasterGroup& g : casters_) {
-            glBindVertexArray(g.mesh->vao);
-            SetupInstanceAttributes(offset * sizeof(Instance));
-            glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(g.instances.size()));
-            offset += g.instances.size();
-            stats.drawCalls++;
+            if (GpuMesh* gpu = SkinnedFor(*r)) cast(*r, nullptr, gpu, true);
+    for (auto it = casterStates_.begin(); it != casterStates_.end();) {
+        CasterState& c = it->second;
+        if (!c.seen) {
+            // Gone, hidden or out of reach: the still layer must lose it.
+            if (c.inStill) redrawStill = true;
+            it = casterStates_.erase(it);
+            continue;
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindVertexArray(0);
+        // One that has stood long enough joins the still layer at its next redraw, or makes one.
+        if (!c.inStill && c.stillFrames >= kJoinStillAfter) redrawStill = true;
+        ++it;
     }
+
+    for (CasterGroup& g : stillCasters_) g.instances.clear();
+    for (CasterGroup& g : movingCasters_) g.instances.clear();
+    for (auto& [key, c] : casterStates_) {
+        if (redrawStill) c.inStill = c.stillFrames >= kStillAfter;
+        if (redrawStill && c.inStill) AddCaster(stillCasters_, c);
+        if (!c.inStill) AddCaster(movingCasters_, c);
+    }
+    if (redrawStill) {
+        shadowMap_.BeginStill();
+        DrawCasters(stillCasters_, stats);
+        shadowMap_.End(width, height);
+    }
+    bool moving = false;
+    for (const CasterGroup& g : movingCasters_) moving = moving || !g.instances.empty();
+    if (!moving) {
+        shadowMap_.SampleStill();
+        return;
+    }
+    shadowMap_.BeginMoving();
+    DrawCasters(movingCasters_, stats);
     shadowMap_.End(width, height);
+}
+
+void SceneRenderer::AddCaster(std::vector<CasterGroup>& groups, const CasterState& caster) {
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const CasterGroup& g) { return g.mesh == caster.mesh; });
+    if (it == groups.end()) {
+        groups.push_back({caster.mesh, {}});
+        it = groups.end() - 1;
+    }
+    Instance inst{};
+    std::copy(std::begin(caster.model), std::end(caster.model), inst.model);
+    it->instances.push_back(inst);
+}
+
+void SceneRenderer::DrawCasters(std::vector<CasterGroup>& groups, RenderStats& stats) {
+    // Meshes gone since the last frame leave their groups.
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const CasterGroup& g) { return g.instances.empty(); }),
+                 groups.end());
+    if (groups.empty()) return;
+    upload_.clear();
+    for (const CasterGroup& g : groups) upload_.insert(upload_.end(), g.instances.begin(), g.instances.end());
+    glUseProgram(shadowProgram_.id());
+    glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, shadowMap_.lightViewProjection().data());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    // Both sides: thin pieces and open meshes cast whichever way they face the light.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    ShadowMap::KeepEdgesLit(true);
+    std::size_t offset = 0;
+    for (const CasterGroup& g : groups) {
+        glBindVertexArray(g.mesh->vao);
+        SetupInstanceAttributes(offset * sizeof(Instance));
+        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(g.instances.size()));
+        offset += g.instances.size();
+        stats.drawCalls++;
+        stats.shadowCasters += static_cast<int>(g.instances.size());
+    }
+    ShadowMap::KeepEdgesLit(false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::DrawOpaque(const View& view, RenderStats& stats) {
@@ -956,6 +1010,7 @@ void SceneRenderer::Sweep() {
         if (it->second.source.expired()) {
             FreeMesh(it->second.gpu);
             it = meshes_.erase(it);
+            stillMeshesFreed_ = true;
         } else {
             ++it;
         }
@@ -982,25 +1037,29 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
     }
     bool first = true;
     for (Camera* camera : cameras) {
-        const bool firstCamera = first;
-        if (first) {
+        const View view = MakeView(*camera, width, height);
+        const SkyGradient* sky = nullptr;
+        if (first)
+            for (const auto& ref : EnabledList<SkyGradient>::Items())
+                if ((sky = ref.get())) break;
+        // The shadow map first: its copy of the still layer waits for whatever is queued to draw.
+        shadowsDrawn_ = options.shadows && shadowsSupported_ && shadowStrength_ > 0.0f;
+        if (shadowsDrawn_) DrawShadowMap(view, width, height, stats);
+        // The sky kept from the last frame fills the screen in place of the clear colour.
+        const bool skyKept = sky && sky_.DrawKept(view.forward, view.right, view.up, view.tanHalfFov, view.aspect,
+                                                  sky->zenith, sky->horizon, sky->ground, width, height);
+        if (first && !skyKept) {
             const Color bg = camera->backgroundColor;
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            first = false;
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
+        first = false;
         stats.cameras++;
-        const View view = MakeView(*camera, width, height);
-        shadowsDrawn_ = options.shadows && shadowsSupported_ && shadowStrength_ > 0.0f;
-        if (shadowsDrawn_) DrawShadowMap(view, width, height, stats);
+        stats.skyKept = stats.skyKept || skyKept;
 
-        const SkyGradient* sky = nullptr;
-        if (firstCamera)
-            for (const auto& ref : EnabledList<SkyGradient>::Items())
-                if ((sky = ref.get())) break;
-        skyDrawn_ = sky != nullptr;
+        skyDrawn_ = sky != nullptr && !skyKept;
         if (skyDrawn_) sky_.hidden().Clear();
         for (Group& g : groups_) {
             g.instances.clear();
@@ -1019,7 +1078,7 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
             if (GpuMesh* gpu = SkinnedFor(*r)) AddMesh(view, *r, nullptr, gpu);
         }
         DrawOpaque(view, stats);
-        if (sky)
+        if (skyDrawn_)
             sky_.Draw(view.forward, view.right, view.up, view.tanHalfFov, view.aspect, sky->zenith, sky->horizon, sky->ground);
         // Text labels opaque things, so it goes before what is seen through glass.
         if (options.drawWorldText) {

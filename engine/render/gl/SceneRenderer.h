@@ -106,6 +106,18 @@ private:
         const GpuMesh* mesh;
         std::vector<Instance> instances;
     };
+    // A shadow caster as the last shadow pass saw it. The mesh is only compared, never used: a
+    // freed mesh redraws the still layer.
+    struct CasterState {
+        const GpuMesh* mesh = nullptr;
+        float model[16] = {};
+        int stillFrames = 0;  // passes in a row it stood as it stands
+        bool inStill = false;  // drawn into the still layer
+        bool seen = false;
+    };
+    // A caster that stood this many passes is drawn into the still layer when that is redrawn; after
+    // kJoinStillAfter it has the layer redrawn.
+    static constexpr int kStillAfter = 2, kJoinStillAfter = 20;
     struct SpriteBatch {
         GLuint texture;
         bool alphaOnly;
@@ -141,6 +153,8 @@ private:
     void UseMeshProgram(const View& view);
     void SelectMeshProgram(const GroupKey& key);
     void DrawShadowMap(const View& view, int width, int height, RenderStats& stats);
+    static void AddCaster(std::vector<CasterGroup>& groups, const CasterState& caster);
+    void DrawCasters(std::vector<CasterGroup>& groups, RenderStats& stats);
     void DrawGroup(const GroupKey& key, std::size_t first, std::size_t count, RenderStats& stats);
     void DrawOpaque(const View& view, RenderStats& stats);
     void DrawBlended(const View& view, RenderStats& stats);
@@ -172,7 +186,9 @@ private:
     std::vector<Group> groups_;
     std::vector<Blended> blended_;
     std::vector<Instance> upload_;
-    std::vector<CasterGroup> casters_;
+    std::vector<CasterGroup> stillCasters_, movingCasters_;
+    std::unordered_map<std::uint64_t, CasterState> casterStates_;
+    bool stillMeshesFreed_ = false;
     std::vector<std::uint32_t> depthOrder_;  // scratch: a group's instances near to far
     std::size_t blendedOffset_ = 0;
     std::vector<SpriteVertex> spriteVertices_;

@@ -36,6 +36,7 @@ void main() {
 }  // namespace
 
 SkyPass::~SkyPass() {
+    FreeKept();
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ebo_) glDeleteBuffers(1, &ebo_);
@@ -68,25 +69,87 @@ bool SkyPass::Init(std::string* error) {
     return true;
 }
 
+bool SkyPass::Look::Near(const Look& other) const {
+    constexpr float kTurn = 1e-4f;
+    auto close = [](Vector3 a, Vector3 b) {
+        return std::fabs(a.x - b.x) <= kTurn && std::fabs(a.y - b.y) <= kTurn && std::fabs(a.z - b.z) <= kTurn;
+    };
+    return close(forward, other.forward) && close(right, other.right) && close(up, other.up) && zenith == other.zenith &&
+           horizon == other.horizon && ground == other.ground;
+}
+
+void SkyPass::FreeKept() {
+    if (keptFramebuffer_) glDeleteFramebuffers(1, &keptFramebuffer_);
+    if (keptTexture_) glDeleteTextures(1, &keptTexture_);
+    keptFramebuffer_ = keptTexture_ = 0;
+    hasKept_ = false;
+}
+
 void SkyPass::Draw(Vector3 forward, Vector3 right, Vector3 up, float tanY, float aspect, Color zenith, Color horizon,
                    Color ground) {
+    DrawCells({forward, right * (tanY * aspect), up * tanY, zenith, horizon, ground}, false);
+}
+
+bool SkyPass::DrawKept(Vector3 forward, Vector3 right, Vector3 up, float tanY, float aspect, Color zenith, Color horizon,
+                       Color ground, int width, int height) {
+    const Look look{forward, right * (tanY * aspect), up * tanY, zenith, horizon, ground};
+    const bool steady = hasLast_ && look.Near(last_);
+    last_ = look;
+    hasLast_ = true;
+    // A turning view draws the sky where the meshes leave it open: cheaper than a picture a frame.
+    if (!steady) return false;
+
+    GLint screen = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
+    if (width != keptWidth_ || height != keptHeight_) {
+        FreeKept();
+        glGenTextures(1, &keptTexture_);
+        glBindTexture(GL_TEXTURE_2D, keptTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &keptFramebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+        if (!complete) {
+            FreeKept();
+            return false;
+        }
+        keptWidth_ = width;
+        keptHeight_ = height;
+    }
+    if (!hasKept_ || !look.Near(kept_)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
+        glViewport(0, 0, width, height);
+        DrawCells(look, true);
+        kept_ = look;
+        hasKept_ = true;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(screen));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    return true;
+}
+
+void SkyPass::DrawCells(const Look& look, bool all) {
     indices_.clear();
     const auto stride = static_cast<GLuint>(kColumns + 1);
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column) {
-            if (hidden_.Covered(column, row)) continue;
+            if (!all && hidden_.Covered(column, row)) continue;
             const auto a = static_cast<GLuint>(row) * stride + static_cast<GLuint>(column);
             indices_.insert(indices_.end(), {a, a + 1, a + stride + 1, a, a + stride + 1, a + stride});
         }
     if (indices_.empty()) return;
-    const Vector3 r = right * (tanY * aspect), u = up * tanY;
     glUseProgram(program_.id());
-    glUniform3f(forward_, forward.x, forward.y, forward.z);
-    glUniform3f(right_, r.x, r.y, r.z);
-    glUniform3f(up_, u.x, u.y, u.z);
-    glUniform3f(zenith_, zenith.r, zenith.g, zenith.b);
-    glUniform3f(horizon_, horizon.r, horizon.g, horizon.b);
-    glUniform3f(ground_, ground.r, ground.g, ground.b);
+    glUniform3f(forward_, look.forward.x, look.forward.y, look.forward.z);
+    glUniform3f(right_, look.right.x, look.right.y, look.right.z);
+    glUniform3f(up_, look.up.x, look.up.y, look.up.z);
+    glUniform3f(zenith_, look.zenith.r, look.zenith.g, look.zenith.b);
+    glUniform3f(horizon_, look.horizon.r, look.horizon.g, look.horizon.b);
+    glUniform3f(ground_, look.ground.r, look.ground.g, look.ground.b);
     // At the far plane, after the opaque meshes: only the pixels they left empty are shaded.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
