@@ -670,6 +670,16 @@ void SceneRenderer::DrawShadowMap(const View& view, int width, int height, Rende
     shadowMap_.End(width, height);
 }
 
+void SceneRenderer::WaitUntilDrawn() {
+    // A rasteriser that finishes a render target before it can be sampled would otherwise wait at
+    // the first shadowed draw, and finish everything queued ahead of it first (the sky, a whole
+    // screen): far longer than the few moving casters take now.
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!drawn) return;
+    glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, 100'000'000);  // ns; a stuck driver does not hang the game
+    glDeleteSync(drawn);
+}
+
 void SceneRenderer::AddCaster(std::vector<CasterGroup>& groups, const CasterState& caster) {
     auto it = std::find_if(groups.begin(), groups.end(), [&](const CasterGroup& g) { return g.mesh == caster.mesh; });
     if (it == groups.end()) {
@@ -1044,7 +1054,10 @@ void SceneRenderer::Render(int width, int height, const RenderOptions& options, 
                 if ((sky = ref.get())) break;
         // The shadow map first: its copy of the still layer waits for whatever is queued to draw.
         shadowsDrawn_ = options.shadows && shadowsSupported_ && shadowStrength_ > 0.0f;
-        if (shadowsDrawn_) DrawShadowMap(view, width, height, stats);
+        if (shadowsDrawn_) {
+            DrawShadowMap(view, width, height, stats);
+            WaitUntilDrawn();
+        }
         // The sky kept from the last frame fills the screen in place of the clear colour.
         const bool skyKept = sky && sky_.DrawKept(view.forward, view.right, view.up, view.tanHalfFov, view.aspect,
                                                   sky->zenith, sky->horizon, sky->ground, width, height);

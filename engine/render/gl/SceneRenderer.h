@@ -153,6 +153,8 @@ private:
     void UseMeshProgram(const View& view);
     void SelectMeshProgram(const GroupKey& key);
     void DrawShadowMap(const View& view, int width, int height, RenderStats& stats);
+    // Until the GL has drawn everything given so far.
+    static void WaitUntilDrawn();
     static void AddCaster(std::vector<CasterGroup>& groups, const CasterState& caster);
     void DrawCasters(std::vector<CasterGroup>& groups, RenderStats& stats);
     void DrawGroup(const GroupKey& key, std::size_t first, std::size_t count, RenderStats& stats);
