@@ -17,8 +17,8 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # name | frames | prefs.json to start from ("-" for none) | options
 shots=(
   "splash|330|-|--input $in/carousel.txt"
-  "settings|600|-|--input $in/settings.txt"
-  "settings-off|660|-|--input $in/settings-off.txt"
+  "settings|810|-|--input $in/settings.txt"
+  "settings-off|870|-|--input $in/settings-off.txt"
   "hud|800|-|--input $in/hud.txt"
   "hud-en|800|-|--host sim --channel overseas --input $in/hud.txt"
   "merge|900|-|--input tests/window/data/boot_and_play.txt"

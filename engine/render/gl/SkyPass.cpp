@@ -70,7 +70,7 @@ bool SkyPass::Init(std::string* error) {
 }
 
 bool SkyPass::Look::Near(const Look& other) const {
-    constexpr float kTurn = 1e-4f;
+    constexpr float kTurn = 1e-3f;
     auto close = [](Vector3 a, Vector3 b) {
         return std::fabs(a.x - b.x) <= kTurn && std::fabs(a.y - b.y) <= kTurn && std::fabs(a.z - b.z) <= kTurn;
     };

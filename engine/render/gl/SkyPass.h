@@ -38,7 +38,7 @@ private:
     struct Look {
         Vector3 forward, right, up;  // right and up as far as the screen's edges reach
         Color zenith, horizon, ground;
-        // Turned by less than about a tenth of a pixel, the gradient shifts by far less than a shade.
+        // Turned by less than about half a pixel, the gradient shifts by less than half a shade.
         bool Near(const Look& other) const;
     };
     void DrawCells(const Look& look, bool all);
