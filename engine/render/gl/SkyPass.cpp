@@ -112,13 +112,12 @@ bool SkyPass::DrawKept(Vector3 forward, Vector3 right, Vector3 up, float tanY, f
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture_, 0);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-        if (!complete) {
-            FreeKept();
-            return false;
-        }
+        // Refused at this size: the sky is drawn each frame, without asking again until it changes.
+        if (!complete) FreeKept();
         keptWidth_ = width;
         keptHeight_ = height;
     }
+    if (!keptFramebuffer_) return false;
     if (!hasKept_ || !look.Near(kept_)) {
         glBindFramebuffer(GL_FRAMEBUFFER, keptFramebuffer_);
         glViewport(0, 0, width, height);
